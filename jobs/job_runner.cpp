@@ -1,0 +1,80 @@
+// Step, Reset and Auto as jobs on worker threads, and the locking of the command controls
+// around them. Which job runs shows only in which controls are disabled; Auto's stop signal is
+// the Auto check box itself, read before every step.
+#include "core/cell_grid.h"
+#include "shell/automaton_dlg.h"
+#include "shell/resource.h"
+
+namespace {
+
+// The command controls in the order they are locked and unlocked; Auto comes last.
+constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
+                                   IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
+                                   IDC_PEN_B,    IDC_COLOR};
+
+// Starts a job; when no thread can be had, the controls the caller locked are unlocked again
+// so the window stays usable.
+void StartJob(CAutomatonDlg& dlg, AFX_THREADPROC job) {
+  if (!AfxBeginThread(job, &dlg, THREAD_PRIORITY_ABOVE_NORMAL)) {
+    dlg.CheckDlgButton(IDC_AUTO, BST_UNCHECKED);
+    dlg.EnableControls(true, false);
+  }
+}
+
+}  // namespace
+
+void CAutomatonDlg::EnableControls(bool enable, bool keepAuto) {
+  for (int id : LOCKED_CONTROLS) GetDlgItem(id).EnableWindow(enable);
+  if (!keepAuto) GetDlgItem(IDC_AUTO).EnableWindow(enable);
+}
+
+void CAutomatonDlg::OnStep() {
+  EnableControls(false, false);
+  StartJob(*this, &CAutomatonDlg::StepJob);
+}
+
+void CAutomatonDlg::OnReset() {
+  EnableControls(false, false);
+  StartJob(*this, &CAutomatonDlg::ResetJob);
+}
+
+void CAutomatonDlg::OnAuto() {
+  if (IsDlgButtonChecked(IDC_AUTO) != 0) {
+    EnableControls(false, true);
+    StartJob(*this, &CAutomatonDlg::AutoJob);
+  } else {
+    GetDlgItem(IDC_AUTO).EnableWindow(false);
+  }
+}
+
+UINT CAutomatonDlg::StepJob(void* param) {
+  auto* dlg = static_cast<CAutomatonDlg*>(param);
+  dlg->Step();
+  dlg->EnableControls(true, false);
+  return 0;
+}
+
+UINT CAutomatonDlg::ResetJob(void* param) {
+  static_cast<CAutomatonDlg*>(param)->ResetGrid();
+  return 0;
+}
+
+UINT CAutomatonDlg::AutoJob(void* param) {
+  auto* dlg = static_cast<CAutomatonDlg*>(param);
+  while (dlg->IsDlgButtonChecked(IDC_AUTO) != 0) dlg->Step();
+  dlg->EnableControls(true, false);
+  return 0;
+}
+
+void CAutomatonDlg::ResetGrid() {
+  {
+    std::scoped_lock lock(m_fieldLock);
+    m_generation = 0;
+    m_progress.SetRange32(0, 3 * m_width);
+    ClearCells();
+    DrawVisibleCells();
+    SetDlgItemText(IDC_GENERATION, "0");
+    m_progress.SetPos(0);
+  }
+  EnableControls(true, false);
+}

@@ -1,0 +1,158 @@
+// The standard dialog behaviour: controls by id forwarded to the window's backend, the default
+// OK, Cancel, system-command and help handling, and the data exchange's entry point.
+#include "platform/dialog.h"
+
+#include <cassert>
+
+#include "platform/data_exchange.h"
+#include "platform/platform.h"
+#include "platform/win_app.h"
+#include "platform/window_backend.h"
+
+void CDlgItem::EnableWindow(bool enable) const {
+  if (auto* b = m_dialog->Backend()) b->EnableControl(m_id, enable);
+}
+bool CDlgItem::IsWindowEnabled() const {
+  auto* b = m_dialog->Backend();
+  return b != nullptr && b->IsControlEnabled(m_id);
+}
+void CDlgItem::SetWindowText(std::string_view text) const {
+  if (auto* b = m_dialog->Backend()) b->SetControlText(m_id, text);
+}
+std::string CDlgItem::GetWindowText() const {
+  auto* b = m_dialog->Backend();
+  return b != nullptr ? b->GetControlText(m_id) : std::string();
+}
+CRect CDlgItem::GetClientAreaRect() const {
+  auto* b = m_dialog->Backend();
+  return b != nullptr ? b->GetControlRect(m_id) : CRect{};
+}
+
+void CStatic::SetWindowText(std::string_view text) const {
+  if (m_dialog != nullptr) m_dialog->SetDlgItemText(m_id, text);
+}
+
+bool CProgressCtrl::Create(unsigned, const CRect& rect, CDialog* parent, int id) {
+  if (parent == nullptr || parent->Backend() == nullptr) return false;
+  parent->Backend()->CreateProgress(id, rect);
+  m_parent = parent;
+  m_id = id;
+  return true;
+}
+void CProgressCtrl::SetRange32(int lower, int upper) const {
+  if (m_parent != nullptr) m_parent->Backend()->SetProgressRange(m_id, lower, upper);
+}
+void CProgressCtrl::SetPos(int pos) const {
+  if (m_parent != nullptr) m_parent->Backend()->SetProgressPos(m_id, pos);
+}
+
+void CMenu::AppendMenu(UINT flags, UINT id, std::string_view text) const {
+  auto* b = m_window->Backend();
+  if (b == nullptr) return;
+  if (flags & MF_SEPARATOR) {
+    b->AppendSystemMenu(0, {});
+  } else {
+    b->AppendSystemMenu(id, text);
+  }
+}
+
+CDialog::CDialog(UINT templateId, CDialog* parent) : m_templateId(templateId), m_parent(parent) {}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal() {
+  IPlatform* platform = GetPlatform();
+  assert(platform != nullptr && "no platform installed");
+  m_firstExchangeDone = false;
+  return platform->RunModal(*this);
+}
+
+bool CDialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK() {
+  if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::OnCommand(UINT id) {
+  switch (id) {
+    case IDOK:
+      OnOK();
+      return true;
+    case IDCANCEL:
+      OnCancel();
+      return true;
+    default:
+      // Commands no window handles go to the application, as the help command does.
+      return AfxGetApp() != nullptr && AfxGetApp()->OnCmdMsg(id);
+  }
+}
+
+void CDialog::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == SC_CLOSE) {
+    OnCancel();
+  } else if (m_backend != nullptr) {
+    m_backend->DefaultSysCommand(nID, lParam);
+  }
+}
+
+void CDialog::OnPaint() {}
+HICON CDialog::OnQueryDragIcon() { return nullptr; }
+void CDialog::OnMouseMove(UINT, CPoint) {}
+void CDialog::OnLButtonDown(UINT, CPoint) {}
+void CDialog::OnLButtonUp(UINT, CPoint) {}
+void CDialog::OnRButtonDown(UINT, CPoint) {}
+void CDialog::OnRButtonUp(UINT, CPoint) {}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate, !m_firstExchangeDone);
+  m_firstExchangeDone = true;
+  DoDataExchange(&dx);
+  return !dx.Failed();
+}
+
+void CDialog::EndDialog(int result) {
+  if (m_backend != nullptr) m_backend->EndDialog(result);
+}
+
+int CDialog::IsDlgButtonChecked(int id) const {
+  return m_backend != nullptr ? m_backend->GetCheck(id) : 0;
+}
+void CDialog::CheckDlgButton(int id, int state) {
+  if (m_backend != nullptr) m_backend->SetCheck(id, state);
+}
+void CDialog::SetDlgItemText(int id, std::string_view text) {
+  if (m_backend != nullptr) m_backend->SetControlText(id, text);
+}
+std::string CDialog::GetWindowText() const {
+  return m_backend != nullptr ? m_backend->GetCaption() : std::string();
+}
+void CDialog::SetWindowText(std::string_view text) {
+  if (m_backend != nullptr) m_backend->SetCaption(text);
+}
+void CDialog::SetIcon(HICON icon, bool big) {
+  if (m_backend != nullptr) m_backend->SetIcon(icon, big);
+}
+bool CDialog::IsIconic() const { return m_backend != nullptr && m_backend->IsIconic(); }
+CRect CDialog::GetClientRect() const {
+  if (m_backend == nullptr) return CRect{};
+  const CSize s = m_backend->GetClientSize();
+  return CRect{0, 0, s.cx, s.cy};
+}
+bool CDialog::GetSystemMenu(CMenu* menu) {
+  if (m_backend == nullptr || !m_backend->HasSystemMenu()) return false;
+  *menu = CMenu(this);
+  return true;
+}
+void CDialog::Invalidate(bool) {
+  if (m_backend != nullptr) m_backend->Invalidate();
+}
+int CDialog::MessageBox(std::string_view text, std::string_view caption, UINT type) {
+  return m_backend != nullptr ? m_backend->MessageBox(text, caption, type) : IDOK;
+}

@@ -1,0 +1,76 @@
+// Drawing into our own bitmaps: fills and frames clipped to the bitmap, copies to the window
+// handed to the window's backend.
+#include "platform/gdi.h"
+
+#include <algorithm>
+
+#include "platform/dialog.h"
+#include "platform/window_backend.h"
+
+bool CBitmap::CreateBitmap(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  m_bits = std::make_unique<COLORREF[]>(static_cast<std::size_t>(width) * height);
+  m_width = width;
+  m_height = height;
+  return true;
+}
+
+void CBitmap::DeleteObject() {
+  m_bits.reset();
+  m_width = 0;
+  m_height = 0;
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
+  if (m_bitmap == nullptr) return;
+  const int w = m_bitmap->Width();
+  const int x0 = std::max(x, 0);
+  const int y0 = std::max(y, 0);
+  const int x1 = std::min(x + cx, w);
+  const int y1 = std::min(y + cy, m_bitmap->Height());
+  if (x0 >= x1) return;
+  for (int row = y0; row < y1; ++row) {
+    COLORREF* line = m_bitmap->Bits() + static_cast<std::size_t>(row) * w;
+    std::fill(line + x0, line + x1, colour);
+  }
+}
+
+void CDC::FrameRect(const CRect& rect, const CBrush* brush) {
+  if (brush == nullptr || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const COLORREF c = brush->Colour();
+  const int width = rect.Width();
+  const int height = rect.Height();
+  FillSolidRect(rect.left, rect.top, width, 1, c);
+  FillSolidRect(rect.left, rect.bottom - 1, width, 1, c);
+  FillSolidRect(rect.left, rect.top, 1, height, c);
+  FillSolidRect(rect.right - 1, rect.top, 1, height, c);
+}
+
+bool CDC::BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY, UINT) {
+  if (m_bitmap == nullptr || source == nullptr || source->m_bitmap == nullptr) return false;
+  const CBitmap& src = *source->m_bitmap;
+  for (int row = 0; row < cy; ++row) {
+    const int sy = srcY + row;
+    if (sy < 0 || sy >= src.Height()) continue;
+    for (int col = 0; col < cx; ++col) {
+      const int sx = srcX + col;
+      if (sx >= 0 && sx < src.Width()) SetPixel(x + col, y + row, src.GetPixel(sx, sy));
+    }
+  }
+  return true;
+}
+
+bool CClientDC::BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
+                       UINT) {
+  if (m_window == nullptr || m_window->Backend() == nullptr || source == nullptr) return false;
+  const CBitmap* bitmap = source->GetSelectedBitmap();
+  if (bitmap == nullptr || !bitmap->IsCreated()) return false;
+  m_window->Backend()->BlitToWindow(*bitmap, CRect{x, y, x + cx, y + cy}, CPoint{srcX, srcY});
+  return true;
+}
+
+void CClientDC::DrawIcon(int x, int y, HICON icon) {
+  if (m_window != nullptr && m_window->Backend() != nullptr && icon != nullptr) {
+    m_window->Backend()->DrawIcon(CPoint{x, y}, icon);
+  }
+}

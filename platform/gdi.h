@@ -1,0 +1,110 @@
+// The drawing objects of the back buffer: a solid brush, a 32-bit bitmap we own, and a drawing
+// context that draws into a selected bitmap with silent clipping or copies one to the window.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/afx_types.h"
+#include "platform/resources.h"
+
+class CDialog;
+
+class CBrush {
+ public:
+  bool CreateSolidBrush(COLORREF colour) {
+    m_colour = colour;
+    m_created = true;
+    return true;
+  }
+  void DeleteObject() { m_created = false; }
+  bool IsCreated() const { return m_created; }
+  COLORREF Colour() const { return m_colour; }
+
+ private:
+  COLORREF m_colour = 0;
+  bool m_created = false;
+};
+
+// Pixels in rows from the top, each pixel a COLORREF (red in the low byte).
+class CBitmap {
+ public:
+  bool CreateBitmap(int width, int height);
+  void DeleteObject();
+  bool IsCreated() const { return m_bits != nullptr; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  COLORREF* Bits() { return m_bits.get(); }
+  const COLORREF* Bits() const { return m_bits.get(); }
+  COLORREF GetPixel(int x, int y) const { return m_bits[static_cast<std::size_t>(y) * m_width + x]; }
+
+ private:
+  std::unique_ptr<COLORREF[]> m_bits;
+  int m_width = 0;
+  int m_height = 0;
+};
+
+constexpr UINT SRCCOPY = 0x00CC0020;
+
+// The size of a window's large icon.
+constexpr int SM_CXICON = 32;
+constexpr int SM_CYICON = 32;
+
+// A drawing context. A memory context draws into the bitmap selected into it; a window context
+// (CPaintDC, CClientDC) copies blocks of a memory context to its window. Drawing outside the
+// selected bitmap is clipped without a word.
+class CDC {
+ public:
+  CDC() = default;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+  virtual ~CDC() = default;
+
+  bool CreateCompatibleDC(CDC* /*screen*/) {
+    m_memory = true;
+    return true;
+  }
+  void DeleteDC() {
+    m_memory = false;
+    m_bitmap = nullptr;
+  }
+  void SelectObject(CBitmap* bitmap) { m_bitmap = bitmap; }
+  CBitmap* GetSelectedBitmap() const { return m_bitmap; }
+
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour);
+  void SetPixel(int x, int y, COLORREF colour) {
+    if (m_bitmap == nullptr) return;
+    const int w = m_bitmap->Width();
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(w) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(m_bitmap->Height())) {
+      m_bitmap->Bits()[static_cast<std::size_t>(y) * w + x] = colour;
+    }
+  }
+  // A one-pixel border just inside the half-open rectangle, drawn with the brush's colour.
+  void FrameRect(const CRect& rect, const CBrush* brush);
+  // Copies a block of the source context's bitmap to this context's target at (x, y).
+  virtual bool BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
+                      UINT rop);
+
+ private:
+  CBitmap* m_bitmap = nullptr;
+  bool m_memory = false;
+};
+
+// The window's context: copies go to the window on the screen through its backend.
+class CClientDC : public CDC {
+ public:
+  explicit CClientDC(CDialog* window) : m_window(window) {}
+  bool BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
+              UINT rop) override;
+  void DrawIcon(int x, int y, HICON icon);
+
+ private:
+  CDialog* m_window;
+};
+
+// The context of one paint notification; it validates the window when it goes.
+class CPaintDC : public CClientDC {
+ public:
+  explicit CPaintDC(CDialog* window) : CClientDC(window) {}
+};

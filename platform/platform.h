@@ -1,0 +1,48 @@
+// The services that are not tied to one window: running a dialog modally, worker threads and
+// reading bitmap files. One implementation is installed for the life of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/afx_types.h"
+
+class CDialog;
+
+using AFX_THREADPROC = UINT (*)(void* param);
+
+// A decoded picture: width x height cell colours in rows from the top, red in the low byte.
+struct CLoadedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF Pixel(int i, int j) const { return pixels[static_cast<std::size_t>(j) * width + i]; }
+};
+
+// Either a picture or the reason it could not be read.
+struct CImageLoadResult {
+  bool ok = false;
+  CLoadedImage image;
+  std::string error;
+};
+
+class IPlatform {
+ public:
+  virtual ~IPlatform() = default;
+  // Builds the dialog from its template, attaches a backend, runs OnInitDialog, shows it and
+  // returns its result once it has ended and every worker it started has finished.
+  virtual INT_PTR RunModal(CDialog& dialog) = 0;
+  // Starts proc(param) on a new thread at once; false when no thread could be started.
+  virtual bool BeginThread(AFX_THREADPROC proc, void* param, int priority) = 0;
+  // Reads a BMP file, at most maxPixels pixels.
+  virtual CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) = 0;
+  // Shows the program's help, or tells the user there is none.
+  virtual void ShowHelp(const std::string& appName) = 0;
+};
+
+void SetPlatform(IPlatform* platform);
+IPlatform* GetPlatform();
+
+// Starts a worker thread; returns false when it could not be started.
+bool AfxBeginThread(AFX_THREADPROC proc, void* param, int priority);

@@ -1,0 +1,300 @@
+// The recording window and platform. Every entry point locks one mutex, so a job on a real
+// thread and the test's own thread may use the same window.
+#include "platform/recording/recording_window.h"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/gdi.h"
+#include "platform/resources.h"
+
+CRecordingWindow::CRecordingWindow(const DialogTemplate& layout) : m_layout(layout) {
+  m_caption = layout.caption;
+  for (const ControlTemplate& c : layout.controls) {
+    if (c.id == IDC_STATIC) continue;
+    m_controls[c.id] = RecordedControl{c, ControlRectPixels(c), c.text, true, 0};
+  }
+  const CSize client = DialogClientSizePixels(layout);
+  m_screen.assign(static_cast<std::size_t>(client.cx) * client.cy, 0);
+}
+
+CRecordingWindow::~CRecordingWindow() {
+  if (m_dialog != nullptr) m_dialog->AttachBackend(nullptr);
+}
+
+void CRecordingWindow::SetControlRect(int id, const CRect& rect) { At(id).rect = rect; }
+
+void CRecordingWindow::Open(CDialog& dialog) {
+  m_dialog = &dialog;
+  dialog.AttachBackend(this);
+  dialog.OnInitDialog();
+}
+
+void CRecordingWindow::Click(int id) {
+  {
+    std::scoped_lock lock(m_mutex);
+    RecordedControl& c = At(id);
+    if (!c.enabled) return;
+    if (c.layout.kind == ControlKind::PushLikeCheckBox) c.check = c.check != 0 ? 0 : 1;
+  }
+  m_dialog->OnCommand(static_cast<UINT>(id));
+}
+
+void CRecordingWindow::Type(int id, std::string_view text) {
+  std::scoped_lock lock(m_mutex);
+  At(id).text = text;
+}
+
+void CRecordingWindow::Reserve(std::size_t events, std::size_t positions) {
+  std::scoped_lock lock(m_mutex);
+  m_events.reserve(events);
+  m_positions.reserve(positions);
+}
+
+void CRecordingWindow::ClearRecords() {
+  std::scoped_lock lock(m_mutex);
+  m_events.clear();
+  m_positions.clear();
+  m_invalidates = 0;
+}
+
+std::vector<RecordedEvent> CRecordingWindow::Events() const {
+  std::scoped_lock lock(m_mutex);
+  return m_events;
+}
+
+std::vector<int> CRecordingWindow::ProgressPositions() const {
+  std::scoped_lock lock(m_mutex);
+  return m_positions;
+}
+
+int CRecordingWindow::InvalidateCount() const {
+  std::scoped_lock lock(m_mutex);
+  return m_invalidates;
+}
+
+std::vector<int> CRecordingWindow::EnableSequence(bool enable) const {
+  std::scoped_lock lock(m_mutex);
+  std::vector<int> ids;
+  for (const RecordedEvent& e : m_events) {
+    if (e.kind == RecordedEvent::Kind::Enable && (e.value != 0) == enable) ids.push_back(e.id);
+  }
+  return ids;
+}
+
+const RecordedControl& CRecordingWindow::Control(int id) const {
+  std::scoped_lock lock(m_mutex);
+  return At(id);
+}
+
+std::string CRecordingWindow::Text(int id) const {
+  std::scoped_lock lock(m_mutex);
+  return At(id).text;
+}
+
+bool CRecordingWindow::Enabled(int id) const {
+  std::scoped_lock lock(m_mutex);
+  return At(id).enabled;
+}
+
+std::vector<std::string> CRecordingWindow::MessageTexts() const {
+  std::scoped_lock lock(m_mutex);
+  std::vector<std::string> texts;
+  for (const RecordedEvent& e : m_events) {
+    if (e.kind == RecordedEvent::Kind::MessageBox) texts.push_back(e.text);
+  }
+  return texts;
+}
+
+RecordedControl& CRecordingWindow::At(int id) {
+  auto it = m_controls.find(id);
+  if (it == m_controls.end()) throw std::out_of_range("no control " + std::to_string(id));
+  return it->second;
+}
+
+const RecordedControl& CRecordingWindow::At(int id) const {
+  return const_cast<CRecordingWindow*>(this)->At(id);
+}
+
+void CRecordingWindow::Record(RecordedEvent::Kind kind, int id, int value, std::string_view text) {
+  if (m_recording) m_events.push_back(RecordedEvent{kind, id, value, std::string(text)});
+}
+
+void CRecordingWindow::EnableControl(int id, bool enable) {
+  std::scoped_lock lock(m_mutex);
+  At(id).enabled = enable;
+  Record(RecordedEvent::Kind::Enable, id, enable ? 1 : 0);
+}
+
+bool CRecordingWindow::IsControlEnabled(int id) const {
+  std::scoped_lock lock(m_mutex);
+  return At(id).enabled;
+}
+
+void CRecordingWindow::SetControlText(int id, std::string_view text) {
+  std::scoped_lock lock(m_mutex);
+  At(id).text = text;
+  Record(RecordedEvent::Kind::Text, id, 0, text);
+}
+
+int CRecordingWindow::GetCheck(int id) const {
+  std::function<int(int, int)> hook;
+  int stored = 0;
+  {
+    std::scoped_lock lock(m_mutex);
+    stored = At(id).check;
+    hook = m_checkHook;
+  }
+  return hook ? hook(id, stored) : stored;
+}
+
+void CRecordingWindow::SetCheck(int id, int state) {
+  std::scoped_lock lock(m_mutex);
+  At(id).check = state;
+  Record(RecordedEvent::Kind::Check, id, state);
+}
+
+std::string CRecordingWindow::GetControlText(int id) const { return Text(id); }
+
+void CRecordingWindow::FocusAndSelectAll(int id) {
+  std::scoped_lock lock(m_mutex);
+  m_focus = id;
+  Record(RecordedEvent::Kind::Focus, id, 0);
+}
+
+CRect CRecordingWindow::GetControlRect(int id) const {
+  std::scoped_lock lock(m_mutex);
+  return At(id).rect;
+}
+
+std::string CRecordingWindow::GetCaption() const {
+  std::scoped_lock lock(m_mutex);
+  return m_caption;
+}
+
+void CRecordingWindow::SetCaption(std::string_view caption) {
+  std::scoped_lock lock(m_mutex);
+  m_caption = caption;
+}
+
+void CRecordingWindow::SetIcon(HICON icon, bool big) {
+  std::scoped_lock lock(m_mutex);
+  if (big) m_bigIcon = icon;
+}
+
+CSize CRecordingWindow::GetClientSize() const { return DialogClientSizePixels(m_layout); }
+
+void CRecordingWindow::CreateProgress(int, const CRect& rect) {
+  std::scoped_lock lock(m_mutex);
+  m_progressRect = rect;
+}
+
+void CRecordingWindow::SetProgressRange(int, int lower, int upper) {
+  std::scoped_lock lock(m_mutex);
+  m_progressLower = lower;
+  m_progressUpper = upper;
+  Record(RecordedEvent::Kind::ProgressRange, IDC_STATIC, upper);
+}
+
+void CRecordingWindow::SetProgressPos(int, int pos) {
+  std::scoped_lock lock(m_mutex);
+  m_progressPos = pos;
+  if (m_recording) m_positions.push_back(pos);
+}
+
+void CRecordingWindow::Invalidate() {
+  std::scoped_lock lock(m_mutex);
+  ++m_invalidates;
+  Record(RecordedEvent::Kind::Invalidate, 0, 0);
+}
+
+void CRecordingWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
+  std::scoped_lock lock(m_mutex);
+  const CSize client = DialogClientSizePixels(m_layout);
+  for (int y = dest.top; y < dest.bottom; ++y) {
+    for (int x = dest.left; x < dest.right; ++x) {
+      const int sx = srcOrigin.x + x - dest.left;
+      const int sy = srcOrigin.y + y - dest.top;
+      if (x < 0 || y < 0 || x >= client.cx || y >= client.cy) continue;
+      if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
+      m_screen[static_cast<std::size_t>(y) * client.cx + x] = source.GetPixel(sx, sy);
+    }
+  }
+}
+
+void CRecordingWindow::AppendSystemMenu(UINT, std::string_view text) {
+  std::scoped_lock lock(m_mutex);
+  m_systemMenu.emplace_back(text);
+}
+
+int CRecordingWindow::MessageBox(std::string_view text, std::string_view caption, UINT) {
+  std::scoped_lock lock(m_mutex);
+  m_messageCaptions.emplace_back(caption);
+  Record(RecordedEvent::Kind::MessageBox, 0, 0, text);
+  return IDOK;
+}
+
+std::optional<COLORREF> CRecordingWindow::ChooseColor(COLORREF initial) {
+  std::scoped_lock lock(m_mutex);
+  m_colorInitial = initial;
+  return m_colorAnswer;
+}
+
+std::optional<std::string> CRecordingWindow::GetOpenFileName() {
+  std::scoped_lock lock(m_mutex);
+  return m_fileAnswer;
+}
+
+void CRecordingWindow::EndDialog(int result) {
+  std::scoped_lock lock(m_mutex);
+  m_ended = true;
+  m_endResult = result;
+}
+
+CRecordingPlatform::CRecordingPlatform(Threads threads) : m_threads(threads) {
+  SetPlatform(this);
+}
+
+CRecordingPlatform::~CRecordingPlatform() {
+  JoinWorkers();
+  if (GetPlatform() == this) SetPlatform(nullptr);
+}
+
+void CRecordingPlatform::JoinWorkers() {
+  std::vector<std::thread> workers;
+  {
+    std::scoped_lock lock(m_mutex);
+    workers.swap(m_workers);
+  }
+  for (std::thread& t : workers) t.join();
+}
+
+INT_PTR CRecordingPlatform::RunModal(CDialog& dialog) {
+  m_modalRuns.push_back(dialog.TemplateId());
+  const DialogTemplate* layout = FindDialogResource(dialog.TemplateId());
+  assert(layout != nullptr);
+  CRecordingWindow window(*layout);
+  window.Open(dialog);
+  dialog.AttachBackend(nullptr);
+  return IDOK;
+}
+
+bool CRecordingPlatform::BeginThread(AFX_THREADPROC proc, void* param, int) {
+  if (m_failStarts) return false;
+  ++m_started;
+  if (m_threads == Threads::Inline) {
+    proc(param);
+    return true;
+  }
+  std::scoped_lock lock(m_mutex);
+  m_workers.emplace_back(proc, param);
+  return true;
+}
+
+CImageLoadResult CRecordingPlatform::LoadBitmapFile(const std::string& path,
+                                                    std::int64_t maxPixels) {
+  if (m_loader) return m_loader(path, maxPixels);
+  CImageLoadResult result;
+  result.error = "no loader";
+  return result;
+}

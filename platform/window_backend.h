@@ -1,0 +1,64 @@
+// The seam between a dialog's logic and the window that shows it. One backend stands behind
+// each open dialog; the Qt layer implements it for real and a recording one for tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/afx_types.h"
+#include "platform/resources.h"
+
+class CBitmap;
+
+class IWindowBackend {
+ public:
+  virtual ~IWindowBackend() = default;
+
+  // Controls by id. These may be called from a worker thread: enabling, check state and text
+  // requests then take effect in the order one thread makes them. EnableControl called from a
+  // worker returns once the user-interface thread has carried it out.
+  virtual void EnableControl(int id, bool enable) = 0;
+  virtual bool IsControlEnabled(int id) const = 0;
+  virtual void SetControlText(int id, std::string_view text) = 0;
+  virtual int GetCheck(int id) const = 0;
+  virtual void SetCheck(int id, int state) = 0;
+
+  // User-interface thread only.
+  virtual std::string GetControlText(int id) const = 0;
+  virtual void FocusAndSelectAll(int id) = 0;
+  // A control's rectangle in the window's client coordinates.
+  virtual CRect GetControlRect(int id) const = 0;
+  virtual std::string GetCaption() const = 0;
+  virtual void SetCaption(std::string_view caption) = 0;
+  virtual void SetIcon(HICON icon, bool big) = 0;
+  virtual bool IsIconic() const = 0;
+  virtual CSize GetClientSize() const = 0;
+
+  // The progress bar: created once over a rectangle; its range and position may be set from a
+  // worker thread, where the latest position is shown without holding the worker up.
+  virtual void CreateProgress(int id, const CRect& rect) = 0;
+  virtual void SetProgressRange(int id, int lower, int upper) = 0;
+  virtual void SetProgressPos(int id, int pos) = 0;
+
+  // Asks for the whole window to be painted again, without erasing; any thread.
+  virtual void Invalidate() = 0;
+  // During a paint notification: copies the source pixels at srcOrigin into dest.
+  virtual void BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) = 0;
+  // During a paint notification: draws the icon's large image with its top-left corner at p.
+  virtual void DrawIcon(CPoint p, HICON icon) = 0;
+
+  // The system menu: appends an item (a separator when text is empty).
+  virtual bool HasSystemMenu() const = 0;
+  virtual void AppendSystemMenu(UINT commandId, std::string_view text) = 0;
+  // The default handling of a system command other than Close.
+  virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;
+
+  // Modal services owned by this window.
+  virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
+  virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
+  virtual std::optional<std::string> GetOpenFileName() = 0;
+
+  // Ends the modal run with the given result once the current handler returns.
+  virtual void EndDialog(int result) = 0;
+};
