@@ -1,0 +1,33 @@
+// Terminal I/O shared by the console loops, on C stdio only.
+#include "console_io.h"
+
+#include <cstdio>
+
+namespace {
+
+// Larger than any generation's text, so one generation never needs two writes.
+constexpr std::size_t OUTPUT_BUFFER_SIZE = 4096;
+char g_outputBuffer[OUTPUT_BUFFER_SIZE];
+
+}  // namespace
+
+void PrepareConsoleOutput()
+{
+    // A terminal's stdout is line buffered by default, which would split a torus
+    // generation into 24 writes.
+    std::setvbuf(stdout, g_outputBuffer, _IOFBF, OUTPUT_BUFFER_SIZE);
+}
+
+void ShowGeneration(const char* text, std::size_t length)
+{
+    std::fwrite(text, 1, length, stdout);
+    std::fflush(stdout);
+}
+
+bool ReadAdvanceKey()
+{
+    // End of input ends the run as "q" would: without it a closed stdin would print
+    // generations forever.
+    const int key = std::getchar();
+    return key != 'q' && key != EOF;
+}

@@ -1,0 +1,7 @@
+// Entry point of ring-or: runs its automaton on stdin/stdout; arguments are ignored.
+#include "variants.h"
+
+int main()
+{
+    return RunRing(RING_OR);
+}

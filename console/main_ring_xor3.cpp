@@ -1,0 +1,7 @@
+// Entry point of ring-xor3: runs its automaton on stdin/stdout; arguments are ignored.
+#include "variants.h"
+
+int main()
+{
+    return RunRing(RING_XOR3);
+}

@@ -1,0 +1,28 @@
+// The shared loop of the 23 x 23 torus programs: prints a generation, computes the next one,
+// then reads one character; "q" or end of input ends the run with status 0, anything else
+// shows the next generation.
+#pragma once
+
+#include <span>
+
+inline constexpr int TORUS_SIZE = 23;
+inline constexpr int TORUS_CELLS = TORUS_SIZE * TORUS_SIZE;
+
+// Which cells' exclusive-or gives a cell's next value; both include the cell itself.
+enum class TorusNeighbourhood {
+    VON_NEUMANN,  // the cell and its four orthogonal neighbours
+    MOORE,        // the 3 x 3 block centred on the cell
+};
+
+struct TorusCell {
+    int row;
+    int column;
+};
+
+struct TorusVariant {
+    TorusNeighbourhood neighbourhood;
+    std::span<const TorusCell> seeds;
+};
+
+// Runs the variant on stdin/stdout until "q" or end of input; returns the exit status.
+int RunTorus(const TorusVariant& variant);

@@ -1,0 +1,63 @@
+// Runs a console program as a child process with stdin and stdout on pipes, so a test sees the
+// exact bytes it writes and the status it ends with. Every wait has a deadline and a child
+// still running when its ChildProcess goes away is killed, so a faulty program cannot hang a test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::chrono::milliseconds CHILD_DEADLINE{10000};
+// More output than any test asks for: a program that never stops printing is cut off here
+// instead of filling the test's memory until the deadline.
+inline constexpr std::size_t CHILD_OUTPUT_LIMIT = 1 << 20;
+
+struct ChildExit {
+    bool exited = false;  // false: killed by a signal, or still running at the deadline
+    int status = -1;      // exit status when exited
+};
+
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::string& path, const std::vector<std::string>& arguments = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Writes all of text to the child's stdin, collecting its output meanwhile so that a child
+    // blocked on a full stdout pipe cannot deadlock the write. Stops early if the child has
+    // closed its stdin.
+    void Send(std::string_view text);
+    void CloseInput();
+
+    // Takes count bytes of output, or fewer if stdout ends or the timeout passes first.
+    std::string Receive(std::size_t count, std::chrono::milliseconds timeout = CHILD_DEADLINE);
+    // Takes all output up to the end of the child's stdout, or up to CHILD_OUTPUT_LIMIT bytes.
+    std::string ReceiveAll(std::chrono::milliseconds timeout = CHILD_DEADLINE);
+
+    // Reaps the child, killing it if it has not ended by the timeout.
+    ChildExit Wait(std::chrono::milliseconds timeout = CHILD_DEADLINE);
+
+private:
+    // Moves whatever output is available into m_received, waiting at most until deadline.
+    void Collect(std::chrono::steady_clock::time_point deadline);
+
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    bool m_outputEnded = false;
+    std::string m_received;
+};
+
+struct RunResult {
+    std::string output;
+    ChildExit exit;
+};
+
+// Feeds input, closes stdin, and returns everything the program printed and how it ended.
+RunResult RunProgram(const std::string& path, std::string_view input,
+                     const std::vector<std::string>& arguments = {});

@@ -1,0 +1,94 @@
+// The input protocol that all seven programs share: one generation per character read, "q"
+// or end of input ends with status 0, output is flushed before each read, arguments are ignored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "child_process.h"
+#include "console_programs.h"
+
+namespace {
+
+class ProtocolTest : public testing::TestWithParam<ConsoleProgram> {};
+
+std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+TEST_P(ProtocolTest, EachCharacterUpToQuitShowsOneGeneration)
+{
+    struct Case {
+        std::string input;
+        std::size_t generationsShown;
+    };
+    const Case cases[] = {
+        {"q", 1},
+        {"", 1},             // end of input at once acts as "q"
+        {"Q", 2},            // only the lower-case letter quits
+        {"Qq", 2},
+        {"aq\n", 2},         // nothing after "q" is read
+        {"a\n", 3},          // the line end counts as a character
+        {"qa", 1},
+        {std::string("\xff\0\r", 3), 4},  // a 0xFF byte must not be mistaken for end of input
+        {"\n\n\n\n\n", 6},
+    };
+    const ConsoleProgram& program = GetParam();
+    std::vector<std::string> longest = RunGenerations(program, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input \"" + c.input + "\"");
+        const RunResult run = RunProgram(program.path, c.input);
+        EXPECT_TRUE(run.exit.exited);
+        EXPECT_EQ(run.exit.status, 0);
+        std::vector<std::string> generations;
+        std::string error;
+        ASSERT_TRUE(SplitGenerations(program.topology, run.output, generations, error)) << error;
+        ASSERT_EQ(generations.size(), c.generationsShown);
+        for (std::size_t g = 0; g < generations.size(); ++g) {
+            EXPECT_EQ(generations[g], longest.at(g)) << "generation " << g;
+        }
+    }
+}
+
+TEST_P(ProtocolTest, GenerationIsVisibleBeforeTheNextCharacterOverAPipe)
+{
+    const ConsoleProgram& program = GetParam();
+    const std::vector<std::string> expected = RunGenerations(program, 4);
+    ChildProcess child(program.path);
+
+    std::string shown = child.Receive(GenerationTextSize(program.topology, 0));
+    EXPECT_EQ(shown.substr(0, expected[0].size()), expected[0]);
+    child.Send("x");
+    shown = child.Receive(GenerationTextSize(program.topology, 1));
+    EXPECT_EQ(shown.substr(0, expected[1].size()), expected[1]);
+
+    // Two characters in one line: exactly two generations, then the program waits again.
+    child.Send("a\n");
+    shown = child.Receive(GenerationTextSize(program.topology, 2) + GenerationTextSize(program.topology, 3));
+    EXPECT_EQ(shown.size(), GenerationTextSize(program.topology, 2) + GenerationTextSize(program.topology, 3));
+    EXPECT_EQ(child.Receive(1, std::chrono::milliseconds(200)), "");
+
+    child.Send("q");
+    EXPECT_EQ(child.ReceiveAll(), "");
+    const ChildExit exit = child.Wait();
+    EXPECT_TRUE(exit.exited);
+    EXPECT_EQ(exit.status, 0);
+}
+
+TEST_P(ProtocolTest, ArgumentsAreIgnored)
+{
+    const ConsoleProgram& program = GetParam();
+    const RunResult plain = RunProgram(program.path, "ab");
+    const RunResult withArguments = RunProgram(program.path, "ab", {"q", "--help", "-1", "100"});
+    ASSERT_TRUE(plain.exit.exited && withArguments.exit.exited);
+    ASSERT_EQ(withArguments.exit.status, 0);
+    EXPECT_EQ(withArguments.output, plain.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ProtocolTest, testing::ValuesIn(ConsolePrograms()), ProgramName);
+
+}  // namespace
