@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 #include "core/cell_grid.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
+#include "shell/ticket_mutex.h"
 
 class CDataExchange;
 
@@ -95,5 +95,5 @@ class CAutomatonDlg : public CDialog {
 
   // Serialises the planes, the back buffer and the view origin between a job's worker and the
   // user-interface thread. Nobody holds it while waiting for the user-interface thread.
-  std::mutex m_fieldLock;
+  CTicketMutex m_fieldLock;
 };

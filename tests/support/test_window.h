@@ -24,6 +24,8 @@ struct TestWindow {
       : platform(threads) {
     if (live) window.SetControlRect(IDC_PICTURE, CRect{11, 11, 11 + live->cx + 5, 11 + live->cy + 5});
     window.Open(*dlg);
+    // The start-up Reset runs as a job; a test begins once it has finished.
+    platform.JoinWorkers();
   }
 
   COLORREF& Cell(int x, int y) { return dlg->m_cells[CellIndex(x, y)]; }

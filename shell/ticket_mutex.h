@@ -1,0 +1,32 @@
+// A mutex that serves its waiters in arrival order. The Auto job takes the field lock once per
+// generation, back to back; with a plain mutex it could take it again before a waiting
+// user-interface thread wakes up, and a paint or a pointer gesture would wait for many
+// generations. Here a waiter is always served before the job's next generation.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class CTicketMutex {
+ public:
+  void lock() {
+    std::unique_lock guard(m_mutex);
+    const std::uint64_t ticket = m_nextTicket++;
+    m_turn.wait(guard, [&] { return m_serving == ticket; });
+  }
+
+  void unlock() {
+    {
+      std::scoped_lock guard(m_mutex);
+      ++m_serving;
+    }
+    m_turn.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_turn;
+  std::uint64_t m_nextTicket = 0;
+  std::uint64_t m_serving = 0;
+};
