@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMessageBox>
 
 #include <cassert>
@@ -15,6 +15,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_window.h"
+#include "platform/qt/qt_bitmap_reader.h"
 #include "platform/qt/qt_pixels.h"
 #include "platform/resources.h"
 
@@ -107,42 +108,19 @@ void CQtPlatform::ReapFinished() {
 }
 
 CImageLoadResult CQtPlatform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
-  CImageLoadResult result;
-  const QString file = QString::fromStdString(path);
-  if (!QFileInfo(file).isFile()) {
-    result.error = QFileInfo::exists(file) ? "it is not a file" : "there is no such file";
+  const QString name = QString::fromStdString(path);
+  if (!QFileInfo(name).isFile()) {
+    CImageLoadResult result;
+    result.error = QFileInfo::exists(name) ? "it is not a file" : "there is no such file";
     return result;
   }
-  QImageReader reader(file, "bmp");
-  reader.setAutoDetectImageFormat(false);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty()) {
-    result.error = "it is not a BMP picture Mottle can read";
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    CImageLoadResult result;
+    result.error = file.errorString().toStdString();
     return result;
   }
-  if (static_cast<std::int64_t>(size.width()) * size.height() > maxPixels) {
-    result.error = "the picture is larger than " + std::to_string(maxPixels) + " pixels";
-    return result;
-  }
-  // Qt's own limit must not refuse what ours lets through.
-  QImageReader::setAllocationLimit(
-      static_cast<int>(std::max<std::int64_t>(256, maxPixels * 4 / (1024 * 1024) + 1)));
-  const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
-  if (image.isNull()) {
-    result.error = reader.errorString().toStdString();
-    if (result.error.empty()) result.error = "the picture data is damaged";
-    return result;
-  }
-  result.image.width = image.width();
-  result.image.height = image.height();
-  result.image.pixels.resize(static_cast<std::size_t>(image.width()) * image.height());
-  for (int j = 0; j < image.height(); ++j) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(j));
-    COLORREF* out = result.image.pixels.data() + static_cast<std::size_t>(j) * image.width();
-    for (int i = 0; i < image.width(); ++i) out[i] = CellFromRgb(line[i]);
-  }
-  result.ok = true;
-  return result;
+  return ReadBitmap(file, maxPixels);
 }
 
 void CQtPlatform::ShowHelp(const std::string& appName) {
