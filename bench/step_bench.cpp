@@ -40,6 +40,26 @@ void BM_ComputeAndCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeAndCopy);
 
+void BM_ComputePhase(benchmark::State& state) {
+  auto p = RandomPlanes();
+  for (auto _ : state) {
+    for (int x = 0; x < W; ++x) ComputeParityColumn(p->cur, p->next, x, W, H);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputePhase);
+
+void BM_CopyPhase(benchmark::State& state) {
+  auto p = RandomPlanes();
+  for (auto _ : state) {
+    for (int x = 0; x < W; ++x) CopyLiveColumn(p->next, p->cur, x, H);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyPhase);
+
 void BM_NaiveComputeAndCopy(benchmark::State& state) {
   auto p = RandomPlanes();
   for (auto _ : state) {
@@ -111,8 +131,15 @@ int main(int argc, char** argv) {
   ratio("BM_ComputeAndCopy", "BM_MemcpyBothPlanes");
   ratio("BM_RedrawView/1", "BM_ComputeAndCopy");
   ratio("BM_Step", "BM_ComputeAndCopy");
+  ratio("BM_ComputePhase", "BM_Step");
+  ratio("BM_CopyPhase", "BM_Step");
+  ratio("BM_RedrawView/1", "BM_Step");
   if (t.count("BM_ComputeAndCopy")) {
     std::printf("  compute + copy: %.0f generations per second\n", 1e9 / t["BM_ComputeAndCopy"]);
+  }
+  if (t.count("BM_Step")) {
+    std::printf("  whole step at zoom 1 (compute, copy, redraw, count): %.0f generations per second\n",
+                1e9 / t["BM_Step"]);
   }
   benchmark::Shutdown();
   return 0;
