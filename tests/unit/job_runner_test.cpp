@@ -1,0 +1,247 @@
+// Step, Reset and Auto as jobs: the command controls locked and unlocked in their order around
+// each job, Auto's test of its check box before every step, what Reset keeps and clears, and
+// the recovery when no worker thread can be started.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_window.h"
+
+namespace {
+
+// The ten controls that every job locks, in their order; the Auto check box follows them.
+constexpr int COMMAND_CONTROLS[] = {IDC_STEP, IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN, IDC_ZOOM_OUT,
+                                    IDC_FILL, IDC_PEN_R, IDC_PEN_G,      IDC_PEN_B,   IDC_COLOR};
+constexpr int ALL_LOCKED[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
+                              IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
+                              IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
+
+using Trace = std::vector<std::string>;
+
+// Appending keeps clear of a false overlap warning that GCC 12 gives for "literal" + string.
+std::string Tagged(std::string prefix, int n) {
+  return prefix += std::to_string(n);
+}
+
+// The window requests that show a job's course, in order: "-1006" disables control 1006,
+// "+1006" enables it, "paint" asks for a repaint, "1008=3" writes the generation label and
+// "range 1116" sets the progress bar's upper bound.
+Trace JobTrace(const TestWindow& t) {
+  Trace trace;
+  for (const RecordedEvent& e : t.window.Events()) {
+    switch (e.kind) {
+      case RecordedEvent::Kind::Enable:
+        trace.push_back(Tagged(e.value != 0 ? "+" : "-", e.id));
+        break;
+      case RecordedEvent::Kind::Invalidate:
+        trace.push_back("paint");
+        break;
+      case RecordedEvent::Kind::Text:
+        if (e.id == IDC_GENERATION) trace.push_back("1008=" + e.text);
+        break;
+      case RecordedEvent::Kind::ProgressRange:
+        trace.push_back(Tagged("range ", e.value));
+        break;
+      default:
+        break;
+    }
+  }
+  return trace;
+}
+
+Trace Lock(bool enable, bool withAuto) {
+  Trace trace;
+  const char* sign = enable ? "+" : "-";
+  for (int id : COMMAND_CONTROLS) trace.push_back(Tagged(sign, id));
+  if (withAuto) trace.push_back(Tagged(sign, IDC_AUTO));
+  return trace;
+}
+
+Trace Steps(int first, int last) {
+  Trace trace;
+  for (int n = first; n <= last; ++n) {
+    trace.push_back("paint");
+    trace.push_back(Tagged("1008=", n));
+  }
+  return trace;
+}
+
+Trace Join(std::initializer_list<Trace> parts) {
+  Trace all;
+  for (const Trace& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+void ExpectAllUnlocked(const TestWindow& t) {
+  for (int id : ALL_LOCKED) EXPECT_TRUE(t.window.Enabled(id)) << "control " << id;
+}
+
+std::vector<COLORREF> Plane(const COLORREF* plane) {
+  return {plane, plane + GRID_CELLS};
+}
+
+TEST(JobRunner, StepLocksAllElevenControlsAroundOneGeneration) {
+  TestWindow t;
+  t.window.ClearRecords();
+  t.window.Click(IDC_STEP);
+  EXPECT_EQ(JobTrace(t), Join({Lock(false, true), Steps(1, 1), Lock(true, true)}));
+  EXPECT_EQ(t.dlg->m_generation, 1);
+  ExpectAllUnlocked(t);
+}
+
+TEST(JobRunner, ResetKeepsTheViewAndClearsTheWholeCapacity) {
+  for (const CSize live : {CSize{372, 297}, CSize{50, 40}}) {
+    TestWindow t(live);
+    t.window.Click(IDC_STEP);
+    t.window.Click(IDC_STEP);
+    FillRandom(t.dlg->m_cells, 1);
+    FillRandom(t.dlg->m_next, 2);
+    const std::vector<COLORREF> next = Plane(t.dlg->m_next);
+    t.SetZoom(3);
+    t.dlg->m_viewX = 7;
+    t.dlg->m_viewY = 4;
+    // Spoil the range, so that only Reset can bring it back.
+    t.window.SetProgressRange(IDC_PROGRESS, 5, 6);
+    t.window.ClearRecords();
+
+    t.window.Click(IDC_RESET);
+
+    const std::string range = Tagged("range ", 3 * live.cx);
+    EXPECT_EQ(JobTrace(t), Join({Lock(false, true), {range, "paint", "1008=0"}, Lock(true, true)}))
+        << live.cx << " x " << live.cy;
+    EXPECT_EQ(t.window.ProgressLower(), 0);
+    EXPECT_EQ(t.window.ProgressUpper(), 3 * live.cx);
+    EXPECT_EQ(t.window.ProgressPositions().back(), 0);
+    EXPECT_EQ(t.dlg->m_generation, 0);
+    EXPECT_EQ(Plane(t.dlg->m_cells), std::vector<COLORREF>(GRID_CELLS, CELL_WHITE));
+    EXPECT_EQ(Plane(t.dlg->m_next), next);
+    EXPECT_EQ(t.dlg->m_zoom, 3);
+    EXPECT_EQ(t.dlg->m_viewX, 7);
+    EXPECT_EQ(t.dlg->m_viewY, 4);
+    EXPECT_EQ(t.window.Text(IDC_ZOOM), "x1");
+    ExpectAllUnlocked(t);
+
+    // The count starts again from the reset.
+    for (int n = 0; n < 3; ++n) t.window.Click(IDC_STEP);
+    EXPECT_EQ(t.window.Text(IDC_GENERATION), "3");
+  }
+}
+
+// The job's reads of the Auto check box are scripted: OnAuto's own read sees the click, the
+// job's next `on` reads see the box on and every later read sees it off.
+TEST(JobRunner, AutoTestsTheCheckBoxBeforeEveryStep) {
+  for (const int on : {0, 1, 3}) {
+    TestWindow t;
+    t.window.ClearRecords();
+    int reads = 0;
+    bool lockedAsAuto = true;
+    t.window.OnCheckRead([&](int id, int stored) {
+      if (id != IDC_AUTO) return stored;
+      if (++reads == 1) return stored;
+      // While Auto runs only the check box itself stays usable.
+      lockedAsAuto = lockedAsAuto && t.window.Enabled(IDC_AUTO) && !t.window.Enabled(IDC_STEP) &&
+                     !t.window.Enabled(IDC_COLOR);
+      return reads - 1 <= on ? 1 : 0;
+    });
+
+    t.window.Click(IDC_AUTO);
+
+    EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, on), Lock(true, true)}))
+        << on << " steps";
+    EXPECT_EQ(reads, on + 2) << "one read by OnAuto, one before every step, one that stops";
+    EXPECT_TRUE(lockedAsAuto);
+    EXPECT_EQ(t.dlg->m_generation, on);
+    EXPECT_EQ(t.window.Text(IDC_GENERATION), std::to_string(on));
+    ExpectAllUnlocked(t);
+  }
+}
+
+TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
+  TestWindow t;
+  t.window.ClearRecords();
+  int jobReads = 0;
+  bool clicking = false;
+  t.window.OnCheckRead([&](int id, int stored) {
+    if (id != IDC_AUTO || clicking) return stored;
+    // OnAuto reads once, then the job before each step; the user turns Auto off during the
+    // second step, so the job's test before the third finds the box off.
+    if (++jobReads == 4) {
+      clicking = true;
+      t.window.Click(IDC_AUTO);
+      clicking = false;
+      return t.window.Control(IDC_AUTO).check;
+    }
+    // Should the click not have reached the check box, stop rather than run forever.
+    return jobReads > 10 ? 0 : stored;
+  });
+
+  t.window.Click(IDC_AUTO);
+
+  const Trace autoOff = {Tagged("-", IDC_AUTO)};
+  EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, 2), autoOff, Lock(true, true)}));
+  EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0);
+  EXPECT_EQ(t.window.Text(IDC_GENERATION), "2");
+  ExpectAllUnlocked(t);
+}
+
+TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
+  for (const int command : {IDC_STEP, IDC_RESET, IDC_AUTO}) {
+    TestWindow t;
+    t.window.Click(IDC_STEP);
+    t.platform.FailThreadStarts(true);
+    const int started = t.platform.ThreadsStarted();
+    t.window.ClearRecords();
+
+    t.window.Click(command);
+
+    const std::vector<int> unlocked(std::begin(ALL_LOCKED), std::end(ALL_LOCKED));
+    EXPECT_EQ(t.window.EnableSequence(true), unlocked) << "command " << command;
+    EXPECT_EQ(t.platform.ThreadsStarted(), started);
+    EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0) << "command " << command;
+    EXPECT_EQ(t.window.Text(IDC_GENERATION), "1");
+    ExpectAllUnlocked(t);
+  }
+}
+
+TEST(JobRunner, JobsOnRealThreadsGiveTheSameResultsAsInline) {
+  using Threads = CRecordingPlatform::Threads;
+  TestWindow inlined;
+  TestWindow real(std::nullopt, Threads::Real);
+  // The start-up Reset ran on a thread of its own.
+  EXPECT_EQ(real.window.Text(IDC_GENERATION), "0");
+  EXPECT_EQ(real.window.ProgressUpper(), 3 * 372);
+  ExpectAllUnlocked(real);
+
+  FillRandom(inlined.dlg->m_cells, 9);
+  FillRandom(real.dlg->m_cells, 9);
+  inlined.window.ClearRecords();
+  real.window.ClearRecords();
+  inlined.window.Click(IDC_STEP);
+  real.window.Click(IDC_STEP);
+  real.platform.JoinWorkers();
+
+  EXPECT_EQ(Plane(real.dlg->m_cells), Plane(inlined.dlg->m_cells));
+  EXPECT_EQ(JobTrace(real), JobTrace(inlined));
+  EXPECT_EQ(real.window.Text(IDC_GENERATION), "1");
+  for (int y = 0; y < 297; ++y) {
+    for (int x = 0; x < 372; ++x) ASSERT_EQ(real.Pixel(x, y), inlined.Pixel(x, y)) << x << "," << y;
+  }
+  ExpectAllUnlocked(real);
+
+  // Auto on its worker, its check box read from that thread.
+  std::atomic<int> reads{0};
+  real.window.OnCheckRead([&](int id, int stored) {
+    if (id != IDC_AUTO) return stored;
+    return ++reads <= 4 ? stored : 0;
+  });
+  real.window.ClearRecords();
+  real.window.Click(IDC_AUTO);
+  real.platform.JoinWorkers();
+  EXPECT_EQ(JobTrace(real), Join({Lock(false, false), Steps(2, 4), Lock(true, true)}));
+  ExpectAllUnlocked(real);
+}
+
+}  // namespace
