@@ -191,10 +191,16 @@ void CQtDialogWindow::PrepareToShow(bool focusFirstTabStop) {
   for (const ControlTemplate& c : m_layout.controls) {
     if (!(c.style & CS_TABSTOP) || c.id == IDC_STATIC) continue;
     QWidget* w = ControlWidget(c.id);
-    if (w != nullptr && w->isEnabled()) {
+    if (w == nullptr) continue;
+    // The first tab stop gets the focus even when the initialisation has just disabled it (the
+    // main window locks its commands for the first Reset). Qt gives no focus to a disabled
+    // widget, so it is handed over when the control is enabled again.
+    if (w->isEnabled()) {
       w->setFocus(Qt::TabFocusReason);
-      break;
+    } else {
+      m_initialFocus = c.id;
     }
+    break;
   }
 }
 
@@ -245,7 +251,14 @@ void CQtDialogWindow::EnableControl(int id, bool enable) {
   OnUiThread([this, id, enable] {
     // What a worker published before this request shows before the control changes.
     ApplyPending();
-    if (QWidget* w = ControlWidget(id)) w->setEnabled(enable);
+    QWidget* w = ControlWidget(id);
+    if (w == nullptr) return;
+    w->setEnabled(enable);
+    if (enable && id == m_initialFocus) {
+      m_initialFocus = 0;
+      // Unless the user has put the focus somewhere in the meantime.
+      if (focusWidget() == nullptr) w->setFocus(Qt::TabFocusReason);
+    }
   });
 }
 

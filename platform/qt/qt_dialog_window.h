@@ -106,6 +106,8 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   QTimer m_pump;
   QPainter* m_painter = nullptr;
   bool m_ending = false;
+  // The first tab stop, when it was disabled as the window opened and is due the focus.
+  int m_initialFocus = 0;
 
   mutable std::mutex m_pendingMutex;
   std::atomic<int> m_progressPos{0};
