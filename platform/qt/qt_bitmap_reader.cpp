@@ -5,21 +5,67 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/qt/qt_pixels.h"
 
+namespace {
+
+// Qt's BMP reader stops at the end of a short file and still reports success, leaving the rows
+// it never read as whatever memory held. For an uncompressed picture the headers say how long
+// the file must be, so a short one is refused before decoding. Run-length coded pictures and
+// sources of unknown length are left to Qt.
+bool EndsBeforeItsPixels(QIODevice& device) {
+  if (device.isSequential()) return false;
+  const QByteArray head = device.peek(34);
+  if (head.size() < 34) return false;
+  const auto at = [&head](int offset, int bytes) {
+    std::uint32_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | static_cast<std::uint8_t>(head[offset + k]);
+    return v;
+  };
+  const std::uint32_t infoSize = at(14, 4);
+  std::int64_t width, height, bits, compression;
+  if (infoSize == 12) {  // the old header with 16-bit sizes
+    width = at(18, 2);
+    height = at(20, 2);
+    bits = at(24, 2);
+    compression = 0;
+  } else {
+    width = static_cast<std::int32_t>(at(18, 4));
+    height = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(at(22, 4))));
+    bits = at(28, 2);
+    compression = at(30, 4);
+  }
+  constexpr std::int64_t BI_RGB = 0, BI_BITFIELDS = 3;
+  if (compression != BI_RGB && compression != BI_BITFIELDS) return false;
+  if (width <= 0 || height <= 0 || bits <= 0) return false;
+  const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
+  return device.size() < static_cast<std::int64_t>(at(10, 4)) + rowBytes * height;
+}
+
+}  // namespace
+
 CImageLoadResult ReadBitmap(QIODevice& device, std::int64_t maxPixels) {
   CImageLoadResult result;
+  // Read from the untouched headers, before the reader moves on from them.
+  const bool shortFile = EndsBeforeItsPixels(device);
   QImageReader reader(&device, "bmp");
   reader.setAutoDetectImageFormat(false);
-  const QSize size = reader.size();
+  QSize size = reader.size();
+  // A top-down picture stores a negative height, and Qt's handler reports it as stored.
+  if (size.height() < 0) size.setHeight(-size.height());
   if (!size.isValid() || size.isEmpty()) {
     result.error = "it is not a BMP picture";
     return result;
   }
   if (static_cast<std::int64_t>(size.width()) * size.height() > maxPixels) {
     result.error = "the picture is larger than " + std::to_string(maxPixels) + " pixels";
+    return result;
+  }
+  if (shortFile) {
+    result.error = "the file ends before its picture does";
     return result;
   }
   // Qt's own allocation limit, in megabytes, must not refuse what ours lets through.
