@@ -1,0 +1,154 @@
+// Reading BMP files through the Qt platform: every uncompressed depth in both row orders comes
+// back as cell colours, top row first, red in the low byte; a file that is no readable bitmap
+// comes back as a failure with a reason, without a crash and without decoding what it claims.
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_platform.h"
+#include "tests/support/bmp_writer.h"
+
+namespace {
+
+// The limit the program's import passes.
+constexpr std::int64_t MAX_PIXELS = 16 * 1024 * 1024;
+
+// 7 x 4: rows padded at every depth, and no row equal to its mirror, so a flipped or shifted
+// picture shows. Depths with a palette use as many colours as they can index.
+BmpPicture TestPicture(int bitsPerPixel) {
+  BmpPicture p{7, 4, {}};
+  for (int j = 0; j < p.height; ++j) {
+    for (int i = 0; i < p.width; ++i) {
+      if (bitsPerPixel == 1) {
+        p.pixels.push_back((i + p.width * j) % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+      } else if (bitsPerPixel <= 8) {
+        const int k = (i + p.width * j) % (1 << bitsPerPixel);
+        p.pixels.push_back(RGB(static_cast<std::uint8_t>(9 * k + 3),
+                               static_cast<std::uint8_t>(255 - k),
+                               static_cast<std::uint8_t>(k * k)));
+      } else {
+        p.pixels.push_back(RGB(static_cast<std::uint8_t>(36 * i + 1),
+                               static_cast<std::uint8_t>(60 * j + 2),
+                               static_cast<std::uint8_t>(200 + i - j)));
+      }
+    }
+  }
+  return p;
+}
+
+class BitmapFiles : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = m_dir.filePath(QString::fromStdString(name)).toStdString();
+    EXPECT_TRUE(SaveBmpFile(path, bytes));
+    return path;
+  }
+  std::string Path(const std::string& name) const {
+    return m_dir.filePath(QString::fromStdString(name)).toStdString();
+  }
+
+  QTemporaryDir m_dir;
+  CQtPlatform m_platform;
+};
+
+struct Variant {
+  int bitsPerPixel;
+  BmpRowOrder order;
+};
+
+class BitmapVariants : public BitmapFiles, public ::testing::WithParamInterface<Variant> {};
+
+TEST_P(BitmapVariants, ComeBackAsCellsTopRowFirst) {
+  const auto [bits, order] = GetParam();
+  const BmpPicture picture = TestPicture(bits);
+  const CImageLoadResult loaded =
+      m_platform.LoadBitmapFile(Write("variant.bmp", BmpBytes(picture, bits, order)), MAX_PIXELS);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  ASSERT_EQ(loaded.image.width, picture.width);
+  ASSERT_EQ(loaded.image.height, picture.height);
+  for (int j = 0; j < picture.height; ++j) {
+    for (int i = 0; i < picture.width; ++i) {
+      EXPECT_EQ(loaded.image.Pixel(i, j), picture.At(i, j)) << "pixel " << i << "," << j;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, BitmapVariants,
+    ::testing::Values(Variant{1, BmpRowOrder::BottomUp}, Variant{1, BmpRowOrder::TopDown},
+                      Variant{4, BmpRowOrder::BottomUp}, Variant{4, BmpRowOrder::TopDown},
+                      Variant{8, BmpRowOrder::BottomUp}, Variant{8, BmpRowOrder::TopDown},
+                      Variant{24, BmpRowOrder::BottomUp}, Variant{24, BmpRowOrder::TopDown},
+                      Variant{32, BmpRowOrder::BottomUp}, Variant{32, BmpRowOrder::TopDown}),
+    [](const auto& info) {
+      return std::to_string(info.param.bitsPerPixel) + "bpp" +
+             (info.param.order == BmpRowOrder::TopDown ? "TopDown" : "BottomUp");
+    });
+
+TEST_F(BitmapFiles, OnePixelPicture) {
+  const BmpPicture dot{1, 1, {RGB(1, 2, 3)}};
+  const CImageLoadResult loaded =
+      m_platform.LoadBitmapFile(Write("dot.bmp", BmpBytes(dot, 24)), MAX_PIXELS);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  EXPECT_EQ(loaded.image.width, 1);
+  EXPECT_EQ(loaded.image.height, 1);
+  EXPECT_EQ(loaded.image.Pixel(0, 0), RGB(1, 2, 3));
+}
+
+// Broken files, each made from a good 24-bit picture.
+struct Broken {
+  const char* name;
+  std::vector<std::uint8_t> (*spoil)(const std::vector<std::uint8_t>& good);
+};
+
+class BrokenBitmaps : public BitmapFiles, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenBitmaps, FailWithAReason) {
+  const std::vector<std::uint8_t> good = BmpBytes(TestPicture(24), 24);
+  const std::vector<std::uint8_t> bytes = GetParam().spoil(good);
+  const CImageLoadResult loaded = m_platform.LoadBitmapFile(Write("broken.bmp", bytes), MAX_PIXELS);
+  EXPECT_FALSE(loaded.ok) << "read as " << loaded.image.width << "x" << loaded.image.height;
+  EXPECT_FALSE(loaded.error.empty()) << "no reason given";
+}
+
+std::vector<std::uint8_t> Text(const char* s) {
+  return std::vector<std::uint8_t>(s, s + std::strlen(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, BrokenBitmaps,
+    ::testing::Values(
+        Broken{"Empty", [](const auto&) { return std::vector<std::uint8_t>{}; }},
+        Broken{"PlainText", [](const auto&) { return Text("this is not a picture\n"); }},
+        Broken{"BadMagic", [](const auto& good) { return BmpWithBadMagic(good); }},
+        Broken{"HeadersOnly",
+               [](const auto& good) {
+                 return TruncatedBmp(good, BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE);
+               }},
+        Broken{"HalfThePixels",
+               [](const auto& good) { return TruncatedBmp(good, good.size() - 40); }},
+        Broken{"WidthZero", [](const auto& good) { return BmpWithClaimedSize(good, 0, 4); }},
+        Broken{"HeightZero", [](const auto& good) { return BmpWithClaimedSize(good, 7, 0); }},
+        Broken{"NegativeWidth", [](const auto& good) { return BmpWithClaimedSize(good, -7, 4); }},
+        Broken{"HugeClaimed",
+               [](const auto& good) { return BmpWithClaimedSize(good, 1 << 20, 1 << 20); }},
+        Broken{"LargestIntClaimed",
+               [](const auto& good) { return BmpWithClaimedSize(good, 0x7FFFFFFF, 0x7FFFFFFF); }},
+        Broken{"AtTheLimitButShort",
+               [](const auto& good) { return BmpWithClaimedSize(good, 4096, 4096); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BitmapFiles, AMissingFileOrADirectoryIsNoPicture) {
+  for (const std::string& path : {Path("missing.bmp"), m_dir.path().toStdString()}) {
+    const CImageLoadResult loaded = m_platform.LoadBitmapFile(path, MAX_PIXELS);
+    EXPECT_FALSE(loaded.ok) << path;
+    EXPECT_FALSE(loaded.error.empty()) << path;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// GuiSession: one main window run modally on the real Qt platform, driven from inside its modal
+// loop by a test script. Every wait here has a deadline, and whatever a script leaves open is
+// closed afterwards, so a failing test reports and ends instead of hanging.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_dialog_window.h"
+#include "platform/qt/qt_platform.h"
+#include "shell/automaton_dlg.h"
+#include "shell/resource.h"
+
+// Generous: a wait only runs this long when the test is failing anyway.
+constexpr int WAIT_DEADLINE_MS = 10000;
+
+// Serves events until done() holds or the deadline passes; says whether done() held.
+bool WaitUntil(const std::function<bool()>& done, int deadlineMs = WAIT_DEADLINE_MS);
+
+// Serves events for about this long; only for letting something settle, never as a check.
+void ServeEventsFor(int ms);
+
+// Calls open(), which shows a modal dialog and returns when it has ended, and hands that dialog
+// to handle() once it is the active modal widget; handle() must end it. Returns false when no
+// such dialog came up. A dialog that handle() leaves open is rejected at the deadline.
+template <class Dialog>
+bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& handle);
+
+class GuiSession {
+ public:
+  GuiSession();
+  ~GuiSession();
+
+  // Runs the main window modally. beforeShow (if set) runs when OnInitDialog has finished and
+  // before the window is shown, while the session keeps the first Reset from drawing; script
+  // runs once the window is up, active and the first Reset has finished. A window the script
+  // leaves open is closed. Returns DoModal's result.
+  INT_PTR Run(const std::function<void(CQtDialogWindow&)>& script);
+
+  std::function<void(CQtDialogWindow&)> beforeShow;
+
+  CAutomatonDlg& Dlg() { return *m_dlg; }
+  const CAutomatonDlg& Dlg() const { return *m_dlg; }
+  CQtPlatform& Platform() { return m_platform; }
+  CQtDialogWindow* Window() const { return m_window; }
+
+  // The main window's widgets, while it runs.
+  QWidget* Control(int id) const;
+  template <class W>
+  W* ControlAs(int id) const {
+    return dynamic_cast<W*>(Control(id));
+  }
+  std::string Text(int id) const;
+  // Clicks a push button or the Auto check box as the user would.
+  void Click(int id) const;
+  // Replaces an edit field's text by typing it.
+  void Type(int id, const std::string& text) const;
+
+  // No job runs: all eleven command controls are enabled.
+  bool Idle() const;
+  bool WaitIdle() const {
+    return WaitUntil([this] { return Idle(); });
+  }
+
+  // The whole window as it paints itself now, in client coordinates.
+  QImage Grab() const;
+
+ private:
+  std::unique_ptr<CAutomatonDlg> m_dlg;
+  // Joins any worker before the window object above goes.
+  CQtPlatform m_platform;
+  CQtDialogWindow* m_window = nullptr;
+};
+
+// The command controls a job locks, in their locking order; Auto comes last.
+inline constexpr int COMMAND_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
+                                           IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
+                                           IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
+
+// The number the generation label shows, or -1 when it shows no number.
+int GenerationLabel(const GuiSession& s);
+// The system-menu entry with this text, or null.
+QAction* SystemMenuAction(const CQtDialogWindow& window, const QString& text);
+// Sends a key press and release to the widget, as the keyboard would.
+void PressKey(QWidget* target, Qt::Key key);
+
+// A grabbed pixel as a cell colour.
+COLORREF CellAt(const QImage& image, int x, int y);
+// Every cell of the live area of the current plane holds this colour.
+bool LiveAreaIs(const CAutomatonDlg& dlg, COLORREF colour);
+// Every pixel of the back buffer holds this colour.
+bool BackBufferIs(const CAutomatonDlg& dlg, COLORREF colour);
+
+template <class Dialog>
+bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& handle) {
+  QWidget* const below = QApplication::activeModalWidget();
+  bool handled = false;
+  QWidget* seen = nullptr;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!handled) {
+      if (auto* dialog = dynamic_cast<Dialog*>(modal); dialog != nullptr && modal != below) {
+        handled = true;
+        seen = modal;
+        clock.restart();
+        handle(*dialog);
+      } else if (clock.elapsed() > WAIT_DEADLINE_MS) {
+        poll.stop();
+      }
+    } else if (clock.elapsed() > WAIT_DEADLINE_MS && modal == seen) {
+      ADD_FAILURE() << "a modal dialog was left open";
+      if (auto* dialog = qobject_cast<QDialog*>(seen)) dialog->reject();
+    }
+  });
+  poll.start();
+  open();
+  poll.stop();
+  return handled;
+}
