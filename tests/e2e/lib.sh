@@ -1,0 +1,359 @@
+# Shared helpers for the end-to-end tests: a private Xvfb, Mottle started on it, pointer and
+# keyboard input through xdotool in the window's client coordinates, and pixels read back from
+# screenshots. Sourcing it installs a trap that ends every process the test started.
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # constants and figures here are for the tests that source it
+
+set -uo pipefail
+
+E2E_NAME=$(basename "${0%.sh}")
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/mottle-e2e-$E2E_NAME.XXXXXX")
+E2E_FAILED=0
+XVFB_PID=""
+WATCHDOG_PID=""
+MOTTLE_PID=""
+MOTTLE_LOG=""
+MAIN_WID=""
+WIN_X=0
+WIN_Y=0
+WIN_W=0
+WIN_H=0
+
+readonly MAIN_TITLE="Cellular Automate - 372x297 cells"
+# The picture area in client coordinates, inclusive; the back buffer's pixel (0,0) is at its
+# top-left corner.
+readonly PIC_L=13 PIC_T=13 PIC_R=384 PIC_B=309
+readonly PIC_W=372 PIC_H=297
+
+log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+
+# Ends a process we started: a polite TERM first, KILL when it does not go within a few seconds.
+stop_pid() {
+  local pid=$1 i
+  [[ -n "$pid" ]] || return 0
+  kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+  kill -TERM "$pid" 2>/dev/null
+  for ((i = 0; i < 50; i++)); do
+    pid_gone "$pid" && break
+    sleep 0.1
+  done
+  pid_gone "$pid" || kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+e2e_cleanup() {
+  stop_pid "$WATCHDOG_PID"
+  stop_pid "$MOTTLE_PID"
+  stop_pid "$XVFB_PID"
+  if [[ $E2E_FAILED -eq 0 && -z "${MOTTLE_E2E_KEEP:-}" ]]; then
+    rm -rf "$E2E_TMP"
+  else
+    log "screenshots and logs kept in $E2E_TMP"
+  fi
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  E2E_FAILED=1
+  log "FAIL: $*"
+  if [[ -n "$MOTTLE_LOG" && -s "$MOTTLE_LOG" ]]; then
+    log "Mottle's output:"
+    sed 's/^/    /' "$MOTTLE_LOG" >&2
+  fi
+  [[ -n "${DISPLAY:-}" ]] && import -window root "$E2E_TMP/failure-screen.png" 2>/dev/null
+  exit 1
+}
+
+pass() { log "ok: $*"; }
+
+# True when our child has exited, whether or not it has been reaped yet: a zombie still
+# answers kill -0, so the process state is read instead.
+pid_gone() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ -z "$state" || "$state" == Z || "$state" == X ]]
+}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds;
+# fails the test with DESCRIPTION when the deadline passes.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  while ! "$@"; do
+    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for: $what"
+    sleep 0.1
+  done
+}
+
+# A machine without the X tools cannot run these tests at all: ctest reports them skipped.
+readonly E2E_SKIP=77
+need_tools() {
+  local t
+  for t in Xvfb xdotool xwininfo import convert python3 md5sum od; do
+    command -v "$t" >/dev/null || { log "SKIP: $t is not installed"; exit $E2E_SKIP; }
+  done
+}
+
+# Starts a private X server on the first free display number; -displayfd lets the server pick
+# one that no other test or session holds, and tells us which.
+start_xvfb() {
+  need_tools
+  local fdfile="$E2E_TMP/display"
+  : >"$fdfile"
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 \
+    3>"$fdfile" </dev/null >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local deadline=$((SECONDS + 20))
+  while [[ ! -s "$fdfile" ]] || ! grep -q '^[0-9]' "$fdfile"; do
+    pid_gone "$XVFB_PID" && { cat "$E2E_TMP/xvfb.log" >&2; fail "Xvfb did not start"; }
+    ((SECONDS < deadline)) || fail "Xvfb gave no display number"
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n1 "$fdfile" | tr -dc 0-9)"
+  export DISPLAY
+  start_watchdog
+  wait_until 10 "X server $DISPLAY to answer" x_answers
+  SCREEN_W=1024
+  SCREEN_H=768
+}
+
+# Should this shell be killed outright (a runner's timeout sends SIGKILL, which no trap sees),
+# the watchdog ends the X server, and Mottle goes with its display. It waits on a pipe that
+# never delivers, so it has no sleep of its own to leave behind.
+start_watchdog() {
+  local fifo="$E2E_TMP/watchdog" parent=$$ xvfb=$XVFB_PID
+  mkfifo "$fifo"
+  (
+    exec 9<>"$fifo"
+    while kill -0 "$parent" 2>/dev/null && ! pid_gone "$parent"; do
+      read -r -t 0.5 -u 9 _ || true
+    done
+    kill -TERM "$xvfb" 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
+  WATCHDOG_PID=$!
+}
+
+x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
+
+# Starts Mottle on our X server with the xcb platform (ctest's environment asks for offscreen).
+start_mottle() {
+  MOTTLE_RUNS=$((${MOTTLE_RUNS:-0} + 1))
+  MOTTLE_LOG="$E2E_TMP/mottle-$MOTTLE_RUNS.log"
+  mkdir -p "$E2E_TMP/xdg"
+  chmod 700 "$E2E_TMP/xdg"
+  env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+    -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/xdg" \
+    "$MOTTLE" </dev/null >"$MOTTLE_LOG" 2>&1 &
+  MOTTLE_PID=$!
+  wait_for_main_window
+}
+
+# Ids of the mapped top-level windows whose title is exactly $1 (one a line). With no window
+# manager they are the root's children; xwininfo is asked rather than xdotool search, which
+# misses Qt's popup menus and message boxes.
+find_windows() {
+  local line id
+  local re='^ +(0x[0-9a-f]+) "(.*)": '
+  while IFS= read -r line; do
+    [[ $line =~ $re ]] || continue
+    [[ "${BASH_REMATCH[2]}" == "$1" ]] || continue
+    id=${BASH_REMATCH[1]}
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done < <(xwininfo -root -children 2>/dev/null)
+}
+
+window_exists() { [[ -n "$(find_windows "$1")" ]]; }
+
+# Reads the root position and size of window $1 into WIN_X, WIN_Y, WIN_W, WIN_H. With no
+# window manager there is no frame: the X window is the client area.
+read_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  WIN_W=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  WIN_H=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+}
+
+wait_for_main_window() {
+  local deadline=$((SECONDS + 30))
+  MAIN_WID=""
+  while [[ -z "$MAIN_WID" ]]; do
+    pid_gone "$MOTTLE_PID" && fail "Mottle exited before showing its window"
+    ((SECONDS < deadline)) || fail "the main window did not appear"
+    MAIN_WID=$(find_windows "$MAIN_TITLE" | head -n1)
+    [[ -n "$MAIN_WID" ]] || sleep 0.1
+  done
+  read_geometry "$MAIN_WID" || fail "cannot read the main window's geometry"
+  focus_window "$MAIN_WID"
+}
+
+# xdotool prints decimal ids, xwininfo hex ones; arithmetic compares both.
+has_focus() {
+  local f
+  f=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [[ $f =~ ^[0-9]+$ ]] && ((f == $1))
+}
+
+# Without a window manager nobody hands the keyboard focus back after a dialog closes, so
+# the tests give it to the window they type into.
+focus_window() {
+  has_focus "$1" && return 0
+  xdotool windowfocus "$1" 2>/dev/null
+  wait_until 5 "keyboard focus on window $1" has_focus "$1"
+}
+
+key() {
+  focus_window "$MAIN_WID"
+  xdotool key "$@"
+}
+
+# Pointer input at client coordinates of the main window.
+move_to() { xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2)); }
+click_at() { xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2)) click 1; }
+# Moves the pointer off the window, so that nothing under it changes while we look.
+park_pointer() { xdotool mousemove $((SCREEN_W - 2)) $((SCREEN_H - 2)); }
+
+# Screenshot of the main window's client area; prints the file name. Taken from the root
+# window so that anything lying over the window is in the picture, as a user would see it.
+snap() {
+  local f="$E2E_TMP/$1.png"
+  import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$f" 2>/dev/null ||
+    fail "screenshot $1 failed"
+  echo "$f"
+}
+
+snap_screen() {
+  local f="$E2E_TMP/$1.png"
+  import -window root "$f" 2>/dev/null || fail "screenshot $1 failed"
+  echo "$f"
+}
+
+# Colour of pixel (x,y) of a screenshot as RRGGBB.
+px() { convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
+
+# Colour at client coordinates, straight from the screen.
+pixel_at() {
+  import -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" +repage -depth 8 rgb:- 2>/dev/null |
+    od -An -tx1 | tr -d ' \n' | tr a-f A-F
+}
+
+# Fingerprint of a rectangle of a screenshot: FILE X Y W H.
+region_sig() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32
+}
+
+# Number of pixels of colour RRGGBB in a rectangle of a screenshot: FILE X Y W H RRGGBB.
+count_colour() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- 2>/dev/null |
+    grep -ci " #$6 " || true
+}
+
+# Number of pixels in a rectangle that are NOT of colour RRGGBB.
+count_other() {
+  local total=$(($4 * $5)) same
+  same=$(count_colour "$@")
+  echo $((total - same))
+}
+
+# The visible label texts are compared through pixels. Client rectangles: x y w h.
+readonly GEN_LABEL="422 122 47 13"
+readonly COORD_LABEL="395 164 75 13"
+readonly ZOOM_LABEL="395 140 35 13"
+
+label_sig() {
+  local f
+  f=$(snap "label-$RANDOM")
+  # shellcheck disable=SC2086
+  region_sig "$f" $1
+  rm -f "$f"
+}
+
+# Buttons, client rectangles x y w h.
+readonly STEP_RECT="395 11 75 23" AUTO_RECT="395 41 75 24"
+
+# A button is enabled when its caption is drawn dark; a disabled caption is light grey. Only
+# the inside is looked at, where the caption is and the frame is not.
+button_enabled() {
+  local f=${1:-} x y w h dark
+  read -r x y w h <<<"$2"
+  [[ -n "$f" ]] || f=$(snap button)
+  dark=$(convert "$f" -crop "$((w - 8))x$((h - 8))+$((x + 4))+$((y + 4))" +repage -colorspace gray \
+    -format '%[fx:minima*255 < 96]' info: 2>/dev/null)
+  [[ "$dark" == 1 ]]
+}
+step_enabled() { button_enabled "" "$STEP_RECT"; }
+auto_enabled() { button_enabled "" "$AUTO_RECT"; }
+
+# The start-up Reset is done: the picture is white and the commands are unlocked again.
+wait_started() {
+  wait_until 10 "the picture area to turn white" picture_all FFFFFF
+  wait_until 10 "the commands to be unlocked after the first Reset" step_enabled
+  wait_until 5 "Auto to be unlocked after the first Reset" auto_enabled
+}
+
+picture_all() { [[ $(count_other "$(snap poll)" $PIC_L $PIC_T $PIC_W $PIC_H "$1") -eq 0 ]]; }
+
+ms_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%d", (b - a) * 1000}'; }
+
+# Runs COMMAND... (the user's way of ending Mottle) and checks that the program is gone
+# within SECONDS of it, with exit status 0, no complaint on its output and no window left.
+expect_exit_after() {
+  local seconds=$1
+  shift
+  local start=$EPOCHREALTIME
+  "$@"
+  local deadline_ms=$((seconds * 1000))
+  while ! pid_gone "$MOTTLE_PID"; do
+    ((EXIT_MS = $(ms_since "$start"), EXIT_MS <= deadline_ms)) ||
+      fail "Mottle still running ${seconds}s after: $*"
+    sleep 0.05
+  done
+  EXIT_MS=$(ms_since "$start")
+  local status=0
+  wait "$MOTTLE_PID" || status=$?
+  MOTTLE_PID=""
+  ((status == 0)) || fail "Mottle ended with status $status after: $*"
+  # Qt's words for a thread or object misused at shutdown, and the C++ run time's for a crash.
+  if grep -Eq 'QThread|another thread|QObject::|QPainter::|terminate called|Segmentation|Abort|ASSERT' \
+    "$MOTTLE_LOG"; then
+    fail "Mottle complained while running or ending"
+  fi
+  wait_until 5 "every window of Mottle to be gone" no_windows_left
+  [[ -z "$(mottle_children)" ]] || fail "a Mottle process is still running: $(mottle_children)"
+}
+
+# With no window manager and no other client, the root has no children once Mottle is gone.
+no_windows_left() {
+  ! xwininfo -root -children 2>/dev/null | grep -qE '^ +0x[0-9a-f]+ '
+}
+
+# Mottle processes this test started that are still there, reaped or not.
+mottle_children() {
+  awk -v parent=$$ '$4 == parent && $2 == "(Mottle)" {print $1}' /proc/[0-9]*/stat 2>/dev/null
+}
+
+# A 24-bit bottom-up BMP: FILE W H, then a colour for the top-left pixel and one for the rest
+# (RRGGBB each). Written by hand so the test controls every byte of the format.
+write_bmp() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+path, w, h, corner, rest = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+def bgr(c): return bytes([int(c[4:6], 16), int(c[2:4], 16), int(c[0:2], 16)])
+stride = (w * 3 + 3) & ~3
+rows = []
+for y in range(h - 1, -1, -1):
+    row = b"".join(bgr(corner) if (x, y) == (0, 0) else bgr(rest) for x in range(w))
+    rows.append(row + b"\0" * (stride - w * 3))
+pixels = b"".join(rows)
+header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+open(path, "wb").write(header + info + pixels)
+EOF
+}
+
+MOTTLE=${1:-}
+[[ -n "$MOTTLE" && -x "$MOTTLE" ]] || { log "usage: $0 path/to/Mottle"; exit 2; }
