@@ -20,6 +20,8 @@ void CAutomatonDlg::Step() {
     CopyLiveColumn(m_next, m_cells, x, height);
   }
   DrawVisibleCells();
+  // Auto may step faster than any screen shows; the job publishes the last frame at its end.
+  m_shown.PublishIfDue(m_backBitmap);
   ++m_generation;
   char text[16];
   const auto end = std::to_chars(text, text + sizeof text, m_generation).ptr;

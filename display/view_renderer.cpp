@@ -75,7 +75,16 @@ void CAutomatonDlg::DrawVisibleCells() {
 
 void CAutomatonDlg::RedrawView() {
   DrawVisibleCells();
+  m_shown.Publish(m_backBitmap);
   m_progress.SetPos(0);
+}
+
+void CAutomatonDlg::ShowLastFrame() {
+  {
+    std::scoped_lock lock(m_fieldLock);
+    m_shown.PublishPending(m_backBitmap);
+  }
+  Invalidate(false);
 }
 
 void CAutomatonDlg::ClampView() {

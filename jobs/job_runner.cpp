@@ -50,6 +50,7 @@ void CAutomatonDlg::OnAuto() {
 UINT CAutomatonDlg::StepJob(void* param) {
   auto* dlg = static_cast<CAutomatonDlg*>(param);
   dlg->Step();
+  dlg->ShowLastFrame();
   dlg->EnableControls(true, false);
   return 0;
 }
@@ -62,6 +63,7 @@ UINT CAutomatonDlg::ResetJob(void* param) {
 UINT CAutomatonDlg::AutoJob(void* param) {
   auto* dlg = static_cast<CAutomatonDlg*>(param);
   while (dlg->IsDlgButtonChecked(IDC_AUTO) != 0) dlg->Step();
+  dlg->ShowLastFrame();
   dlg->EnableControls(true, false);
   return 0;
 }
@@ -73,6 +75,7 @@ void CAutomatonDlg::ResetGrid() {
     m_progress.SetRange32(0, 3 * m_width);
     ClearCells();
     DrawVisibleCells();
+    m_shown.Publish(m_backBitmap);
     SetDlgItemText(IDC_GENERATION, "0");
     m_progress.SetPos(0);
   }

@@ -69,6 +69,12 @@ bool CClientDC::BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX
   return true;
 }
 
+bool CClientDC::ShowBitmap(int x, int y, int cx, int cy, const CBitmap& bitmap) {
+  if (m_window == nullptr || m_window->Backend() == nullptr || !bitmap.IsCreated()) return false;
+  m_window->Backend()->BlitToWindow(bitmap, CRect{x, y, x + cx, y + cy}, CPoint{0, 0});
+  return true;
+}
+
 void CClientDC::DrawIcon(int x, int y, HICON icon) {
   if (m_window != nullptr && m_window->Backend() != nullptr && icon != nullptr) {
     m_window->Backend()->DrawIcon(CPoint{x, y}, icon);

@@ -98,6 +98,8 @@ class CClientDC : public CDC {
   bool BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
               UINT rop) override;
   void DrawIcon(int x, int y, HICON icon);
+  // Copies a whole bitmap's block at the origin to (x, y) of the window.
+  bool ShowBitmap(int x, int y, int cx, int cy, const CBitmap& bitmap);
 
  private:
   CDialog* m_window;

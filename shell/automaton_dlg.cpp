@@ -79,6 +79,7 @@ bool CAutomatonDlg::OnInitDialog() {
   m_backDC.CreateCompatibleDC(&screen);
   if (m_backBitmap.CreateBitmap(m_width, m_height)) m_backDC.SelectObject(&m_backBitmap);
   m_backDC.FillSolidRect(0, 0, m_width, m_height, BACK_BUFFER_START_COLOUR);
+  if (m_shown.Create(m_width, m_height)) m_shown.Publish(m_backBitmap);
 
   m_progress.Create(PBS_SMOOTH, GetDlgItem(IDC_PROGRESS_FRAME).GetClientAreaRect(), this,
                     IDC_PROGRESS);
@@ -130,9 +131,11 @@ void CAutomatonDlg::OnPaint() {
                 m_hIcon);
     return;
   }
-  std::scoped_lock lock(m_fieldLock);
-  dc.BitBlt(m_picture.left, m_picture.top, m_picture.Width() + 1, m_picture.Height() + 1,
-            &m_backDC, 0, 0, SRCCOPY);
+  // The newest published copy of the back buffer, so painting never waits for a job.
+  if (const CBitmap* frame = m_shown.Acquire()) {
+    dc.ShowBitmap(m_picture.left, m_picture.top, m_picture.Width() + 1, m_picture.Height() + 1,
+                  *frame);
+  }
 }
 
 HICON CAutomatonDlg::OnQueryDragIcon() { return m_hIcon; }

@@ -11,6 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
+#include "platform/shown_frame.h"
 #include "shell/ticket_mutex.h"
 
 class CDataExchange;
@@ -44,6 +45,9 @@ class CAutomatonDlg : public CDialog {
   void DrawVisibleCells();
   void DrawCellsAtZoomOne();
   void DrawCellsOneByOne();
+  // Publishes the frame the last step may have left unshown and asks for a repaint; a job's
+  // last word before it unlocks the controls. Takes the lock.
+  void ShowLastFrame();
   void ClampView();
   void DrawCell(int i, int j, COLORREF colour);
   int VisibleColumns() const;
@@ -96,4 +100,7 @@ class CAutomatonDlg : public CDialog {
   // Serialises the planes, the back buffer and the view origin between a job's worker and the
   // user-interface thread. Nobody holds it while waiting for the user-interface thread.
   CTicketMutex m_fieldLock;
+  // What the paint handler shows: copies of the back buffer handed over without a lock, so a
+  // paint never waits for a generation to finish.
+  CShownFrame m_shown;
 };

@@ -244,7 +244,7 @@ void CQtDialogWindow::ApplyPending() {
     m_progress->setRange(0, m_progressUpper.load());
     m_progress->setValue(m_progressPos.load());
   }
-  if (m_repaintDirty.exchange(false)) update();
+  if (m_repaintDirty.exchange(false)) RepaintShownArea();
 }
 
 void CQtDialogWindow::EnableControl(int id, bool enable) {
@@ -367,9 +367,19 @@ void CQtDialogWindow::SetProgressPos(int, int pos) {
 
 void CQtDialogWindow::Invalidate() {
   if (IsUiThread()) {
-    update();
+    RepaintShownArea();
   } else {
     m_repaintDirty.store(true, std::memory_order_release);
+  }
+}
+
+// Only the picture ever changes when the program asks for a repaint, so once it has been shown
+// the request covers just its rectangle and the controls are not painted again with it.
+void CQtDialogWindow::RepaintShownArea() {
+  if (m_shownArea.isEmpty()) {
+    update();
+  } else {
+    update(m_shownArea);
   }
 }
 
@@ -382,8 +392,12 @@ void CQtDialogWindow::paintEvent(QPaintEvent*) {
 
 void CQtDialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
   if (m_painter == nullptr) return;
-  const QImage image = WrapCells(source);
-  m_painter->drawImage(ToQRect(dest), image,
+  if (m_stage.width() != source.Width() || m_stage.height() != source.Height()) {
+    m_stage = QImage(source.Width(), source.Height(), QImage::Format_RGB32);
+  }
+  CellsToRgb32(source, m_stage);
+  m_shownArea = ToQRect(dest);
+  m_painter->drawImage(m_shownArea, m_stage,
                        QRect(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height()));
 }
 

@@ -95,6 +95,7 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   // True when the main window should see this pointer event: inside the client area and not
   // over a button, an edit field or the progress bar.
   bool ReachesWindow(QPoint p) const;
+  void RepaintShownArea();
   void RunCommand(int id);
 
   CDialog& m_dialog;
@@ -105,6 +106,9 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   std::unique_ptr<QMenu> m_systemMenu;
   QTimer m_pump;
   QPainter* m_painter = nullptr;
+  // The picture in the screen's own pixel order, and where it was last shown.
+  QImage m_stage;
+  QRect m_shownArea;
   bool m_ending = false;
   // The first tab stop, when it was disabled as the window opened and is due the focus.
   int m_initialFocus = 0;

@@ -69,6 +69,9 @@ Trace Steps(int first, int last) {
   return trace;
 }
 
+// A Step or Auto job shows the last generation it drew once more as it ends.
+const Trace LAST_FRAME = {"paint"};
+
 Trace Join(std::initializer_list<Trace> parts) {
   Trace all;
   for (const Trace& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -87,7 +90,7 @@ TEST(JobRunner, StepLocksAllElevenControlsAroundOneGeneration) {
   TestWindow t;
   t.window.ClearRecords();
   t.window.Click(IDC_STEP);
-  EXPECT_EQ(JobTrace(t), Join({Lock(false, true), Steps(1, 1), Lock(true, true)}));
+  EXPECT_EQ(JobTrace(t), Join({Lock(false, true), Steps(1, 1), LAST_FRAME, Lock(true, true)}));
   EXPECT_EQ(t.dlg->m_generation, 1);
   ExpectAllUnlocked(t);
 }
@@ -149,7 +152,7 @@ TEST(JobRunner, AutoTestsTheCheckBoxBeforeEveryStep) {
 
     t.window.Click(IDC_AUTO);
 
-    EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, on), Lock(true, true)}))
+    EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, on), LAST_FRAME, Lock(true, true)}))
         << on << " steps";
     EXPECT_EQ(reads, on + 2) << "one read by OnAuto, one before every step, one that stops";
     EXPECT_TRUE(lockedAsAuto);
@@ -181,7 +184,7 @@ TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
   t.window.Click(IDC_AUTO);
 
   const Trace autoOff = {Tagged("-", IDC_AUTO)};
-  EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, 2), autoOff, Lock(true, true)}));
+  EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, 2), autoOff, LAST_FRAME, Lock(true, true)}));
   EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0);
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2");
   ExpectAllUnlocked(t);
@@ -240,7 +243,7 @@ TEST(JobRunner, JobsOnRealThreadsGiveTheSameResultsAsInline) {
   real.window.ClearRecords();
   real.window.Click(IDC_AUTO);
   real.platform.JoinWorkers();
-  EXPECT_EQ(JobTrace(real), Join({Lock(false, false), Steps(2, 4), Lock(true, true)}));
+  EXPECT_EQ(JobTrace(real), Join({Lock(false, false), Steps(2, 4), LAST_FRAME, Lock(true, true)}));
   ExpectAllUnlocked(real);
 }
 
