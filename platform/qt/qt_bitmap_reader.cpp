@@ -42,7 +42,9 @@ bool EndsBeforeItsPixels(QIODevice& device) {
   if (compression != BI_RGB && compression != BI_BITFIELDS) return false;
   if (width <= 0 || height <= 0 || bits <= 0) return false;
   const std::int64_t rowBytes = (width * bits + 31) / 32 * 4;
-  return device.size() < static_cast<std::int64_t>(at(10, 4)) + rowBytes * height;
+  // Divided rather than multiplied: the headers may claim sizes whose product overflows.
+  const std::int64_t pixelBytes = device.size() - static_cast<std::int64_t>(at(10, 4));
+  return pixelBytes < 0 || pixelBytes / rowBytes < height;
 }
 
 }  // namespace
@@ -71,7 +73,13 @@ CImageLoadResult ReadBitmap(QIODevice& device, std::int64_t maxPixels) {
   // Qt's own allocation limit, in megabytes, must not refuse what ours lets through.
   QImageReader::setAllocationLimit(
       static_cast<int>(std::max<std::int64_t>(256, maxPixels * 4 / (1024 * 1024) + 1)));
-  const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+  // Qt writes only the pixels the file holds and leaves the others, such as those a run-length
+  // delta skips, as the picture's memory was. Decoding into a picture of the promised size and
+  // format that starts at zero, which the reader then reuses, makes them index 0 or black.
+  QImage decoded(size, reader.imageFormat());
+  decoded.fill(0);
+  if (!reader.read(&decoded)) decoded = QImage();
+  const QImage image = decoded.convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) {
     result.error = reader.errorString().toStdString();
     if (result.error.empty()) result.error = "the picture data is damaged";
