@@ -9,23 +9,11 @@
 
 #include "platform/win_app.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/test_app.h"
 #include "tests/support/test_window.h"
 
 namespace {
 
-class CTestApp : public CWinApp {
- public:
-  CTestApp() { m_pszAppName = "Mottle"; }
-};
-
-// The failure warning is captioned from the application object; give it one if none runs.
-struct AppObject {
-  std::optional<CTestApp> own;
-  AppObject() {
-    if (AfxGetApp() == nullptr) own.emplace();
-  }
-  std::string Name() const { return AfxGetApp()->m_pszAppName; }
-};
 
 constexpr const char* PATH = "/pictures/field.bmp";
 

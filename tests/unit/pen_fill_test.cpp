@@ -10,26 +10,13 @@
 
 #include "platform/data_exchange.h"
 #include "platform/win_app.h"
+#include "tests/support/test_app.h"
 #include "tests/support/test_window.h"
 
 namespace {
 
 constexpr COLORREF MAGENTA = 0xFF00FFu;
 
-// The message boxes take their caption from the application object, which the running
-// program always has; tests that run without one get a stand-in for their duration.
-class CTestApp : public CWinApp {
- public:
-  CTestApp() { m_pszAppName = "Mottle"; }
-};
-
-struct AppObject {
-  std::optional<CTestApp> own;
-  AppObject() {
-    if (AfxGetApp() == nullptr) own.emplace();
-  }
-  std::string Name() const { return AfxGetApp()->m_pszAppName; }
-};
 
 void TypePen(TestWindow& t, std::string_view r, std::string_view g, std::string_view b) {
   t.window.Type(IDC_PEN_R, r);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win_app.h"
+#include "tests/support/test_app.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -16,19 +17,6 @@ constexpr COLORREF MAGENTA = 0xFF00FFu;
 constexpr COLORREF SENTINEL = 0x123456u;
 constexpr int LEFT = 13;  // the picture area's top-left pixel is (13, 13)
 constexpr int TOP = 13;
-
-class CTestApp : public CWinApp {
- public:
-  CTestApp() { m_pszAppName = "Mottle"; }
-};
-
-// The bad-pen message is captioned from the application object; give it one if none runs.
-struct AppObject {
-  std::optional<CTestApp> own;
-  AppObject() {
-    if (AfxGetApp() == nullptr) own.emplace();
-  }
-};
 
 void Move(TestWindow& t, int x, int y) {
   t.dlg->OnMouseMove(0, CPoint{x, y});
