@@ -31,7 +31,8 @@ constexpr int AUTO_MS = 2000;
 constexpr int DIRECT_MS = 300;
 // Only a broken build takes this long; the bench then says so and ends.
 constexpr int DEADLINE_MS = 120000;
-constexpr double GOAL_ZOOM1_GENERATIONS = 3000;
+constexpr double GOAL_ZOOM1_GENERATIONS = 5000;
+constexpr double GOAL_AUTO_SHARE = 0.7;
 constexpr double GOAL_BLOCKED_MS = 5;
 
 double Ms(Clock::duration d) {
@@ -55,12 +56,18 @@ class TimingApplication : public QApplication {
     const Clock::time_point start = Clock::now();
     const bool handled = QApplication::notify(receiver, event);
     --m_depth;
-    if (measuring) longest = std::max(longest, Clock::now() - start);
+    if (measuring) {
+      const Clock::duration took = Clock::now() - start;
+      longest = std::max(longest, took);
+      busy += took;
+    }
     return handled;
   }
 
   bool measuring = false;
   Clock::duration longest{};
+  // All the time the user-interface thread spent dispatching events while measuring.
+  Clock::duration busy{};
 
  private:
   int m_depth = 0;
@@ -74,6 +81,7 @@ struct ZoomFigures {
   double blockedMs = 0;    // longest gap between 1 ms timer ticks, less the 1 ms
   double blocked99Ms = 0;  // the same at the 99th percentile of the gaps
   double longestEventMs = 0;
+  double uiBusyShare = 0;  // of the user-interface thread's time, dispatching events
 };
 
 // Sees the window's paints: when the first ones came, and how many while measuring.
@@ -84,7 +92,10 @@ class PaintWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::Paint) return false;
     const Clock::time_point now = Clock::now();
-    if (firstFrameMs < 0) firstFrameMs = Ms(now - m_start);
+    if (firstFrameMs < 0) {
+      firstFrameMs = Ms(now - m_start);
+      firstFrameAt = now;
+    }
     if (firstResetFrameMs < 0) {
       // The first Reset holds the field lock while it draws, so under the lock the back
       // buffer is either all purple still or all white.
@@ -100,6 +111,7 @@ class PaintWatcher : public QObject {
   }
 
   double firstFrameMs = -1;
+  Clock::time_point firstFrameAt{};
   double firstResetFrameMs = -1;
   bool counting = false;
   int paints = 0;
@@ -113,7 +125,8 @@ class PaintWatcher : public QObject {
 // event it times is dispatched by that loop as it would be for the user.
 class WindowBench {
  public:
-  WindowBench(TimingApplication& app) : m_app(app), m_dlg(std::make_unique<CAutomatonDlg>()) {}
+  WindowBench(TimingApplication& app, Clock::time_point processStart)
+      : m_app(app), m_processStart(processStart), m_dlg(std::make_unique<CAutomatonDlg>()) {}
 
   int Run() {
     m_start = Clock::now();
@@ -227,6 +240,7 @@ class WindowBench {
       m_gaps.reserve(4 * AUTO_MS);
       m_haveTick = false;
       m_app.longest = {};
+      m_app.busy = {};
       m_paints->paints = 0;
       m_paints->counting = true;
       m_ticker.start();
@@ -242,6 +256,7 @@ class WindowBench {
         done.blockedMs = BlockedAt(1.0);
         done.blocked99Ms = BlockedAt(0.99);
         done.longestEventMs = Ms(m_app.longest);
+        done.uiBusyShare = Seconds(m_app.busy) / seconds;
         m_results.push_back(done);
         Click(IDC_AUTO);
         WhenIdle([this, index] { MeasureZoom(index + 1); });
@@ -261,29 +276,40 @@ class WindowBench {
         m_dlg->m_width, m_dlg->m_height);
     std::printf(
         "start-up: DoModal to the first frame %.1f ms, to the first frame after the first "
-        "Reset %.1f ms\n\n",
+        "Reset %.1f ms\n",
         m_paints->firstFrameMs, m_paints->firstResetFrameMs);
-    std::printf("%5s %11s %13s %12s %9s %22s %14s\n", "zoom", "Auto gen/s", "direct gen/s",
-                "Auto/direct", "frames/s", "UI blocked ms max/p99", "longest event");
-    std::printf("%5s %11s %13s %12s %9s %22s %14s\n", "", "", "", "", "", "(1 ms tick gap - 1 ms)",
-                "ms");
+    std::printf("start-up: from the start of main, before the application object, to the first "
+                "frame %.1f ms\n\n",
+                Ms(m_paints->firstFrameAt - m_processStart));
+    std::printf("%5s %11s %13s %12s %9s %22s %14s %8s\n", "zoom", "Auto gen/s", "direct gen/s",
+                "Auto/direct", "frames/s", "UI blocked ms max/p99", "longest event", "UI busy");
+    std::printf("%5s %11s %13s %12s %9s %22s %14s %8s\n", "", "", "", "", "",
+                "(1 ms tick gap - 1 ms)", "ms", "");
     double worstBlocked = 0;
     double worst99 = 0;
     double zoom1 = 0;
+    double zoom1Share = 0;
     for (const ZoomFigures& f : m_results) {
-      std::printf("%5d %11.0f %13.0f %12.2f %9.1f %14.2f / %5.2f %14.2f\n", f.zoom, f.autoPerSecond,
-                  f.directPerSecond, f.autoPerSecond / f.directPerSecond, f.framesPerSecond,
-                  f.blockedMs, f.blocked99Ms, f.longestEventMs);
+      std::printf("%5d %11.0f %13.0f %12.2f %9.1f %14.2f / %5.2f %14.2f %7.1f%%\n", f.zoom,
+                  f.autoPerSecond, f.directPerSecond, f.autoPerSecond / f.directPerSecond,
+                  f.framesPerSecond, f.blockedMs, f.blocked99Ms, f.longestEventMs,
+                  100 * f.uiBusyShare);
       worstBlocked = std::max({worstBlocked, f.blockedMs, f.longestEventMs});
       worst99 = std::max(worst99, f.blocked99Ms);
-      if (f.zoom == 1) zoom1 = f.autoPerSecond;
+      if (f.zoom == 1) {
+        zoom1 = f.autoPerSecond;
+        zoom1Share = f.autoPerSecond / f.directPerSecond;
+      }
     }
     std::printf(
         "\ndirect: Step called back to back on the user-interface thread of the same "
         "window, without\nthe worker or the event loop; frames/s counts the window's "
-        "paint events under Auto.\n");
+        "paint events under Auto; UI busy is the share of the user-interface thread's time\n"
+        "spent dispatching events (paints, control updates, timers) while Auto runs.\n");
     std::printf("\ngoal: zoom 1 at least %.0f generations per second under Auto: %s (%.0f)\n",
                 GOAL_ZOOM1_GENERATIONS, zoom1 >= GOAL_ZOOM1_GENERATIONS ? "met" : "NOT MET", zoom1);
+    std::printf("goal: zoom 1 Auto at least %.1f of Step back to back: %s (%.2f)\n",
+                GOAL_AUTO_SHARE, zoom1Share >= GOAL_AUTO_SHARE ? "met" : "NOT MET", zoom1Share);
     std::printf(
         "goal: user-interface thread held at most %.0f ms under Auto: %s (worst %.2f ms, "
         "99th percentile %.2f ms)\n",
@@ -292,6 +318,7 @@ class WindowBench {
   }
 
   TimingApplication& m_app;
+  Clock::time_point m_processStart;
   std::unique_ptr<CAutomatonDlg> m_dlg;
   // Joins the workers before the window object above goes.
   CQtPlatform m_platform;
@@ -310,9 +337,10 @@ class WindowBench {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Clock::time_point processStart = Clock::now();
   // The window is measured offscreen unless another platform is asked for explicitly.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TimingApplication app(argc, argv);
-  WindowBench bench(app);
+  WindowBench bench(app, processStart);
   return bench.Run();
 }
