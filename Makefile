@@ -30,7 +30,7 @@ bench: build
 FUZZ_SECONDS ?= 600
 fuzz: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTTLE_BENCH=OFF -DMOTTLE_FUZZ=ON >/dev/null
-	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
+	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
 clean:
