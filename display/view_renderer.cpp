@@ -24,31 +24,57 @@ void CAutomatonDlg::DrawCell(int i, int j, COLORREF colour) {
 
 namespace {
 
-// Columns drawn together at zoom 1: a row of this many pixels is one cache line.
-constexpr int TILE_COLUMNS = 16;
+// A tile is this many pixels wide: one cache line of a back-buffer row.
+constexpr int TILE_PIXELS = 16;
 
 }  // namespace
 
-// At zoom 1 every pixel of the back buffer is one cell, so the white ground is covered
-// entirely. The cells are copied a tile of columns at a time, reading each column downwards
-// and writing whole pixel rows; the progress positions are the same as column by column.
-void CAutomatonDlg::DrawCellsAtZoomOne() {
+// The picture cell by cell, as DrawCell draws it, ends as: each cell's square in its colour
+// and, above zoom 5, a grid line on every multiple of the zoom; the last column and row are cut
+// at the buffer's edge, and the cells cover the white ground entirely. This draws that result
+// a tile of visible columns at a time, reading each column downwards and writing whole pixel
+// rows. The progress positions are the same, one per visible column in order.
+void CAutomatonDlg::DrawCellsInTiles() {
   CBitmap* bitmap = m_backDC.GetSelectedBitmap();
   if (bitmap == nullptr || bitmap->Width() < m_width || bitmap->Height() < m_height) {
     DrawCellsOneByOne();
     return;
   }
+  const int z = m_zoom;
+  const bool grid = z > 5;
+  const COLORREF line = m_gridBrush.Colour();
   const int stride = bitmap->Width();
-  for (int i0 = 0; i0 < m_width; i0 += TILE_COLUMNS) {
-    const int n = std::min(TILE_COLUMNS, m_width - i0);
-    const COLORREF* columns[TILE_COLUMNS];
+  const int columns = VisibleColumns();
+  const int perTile = std::max(1, TILE_PIXELS / z);
+  const COLORREF* cells[TILE_PIXELS];
+  for (int i0 = 0; i0 < columns; i0 += perTile) {
+    const int n = std::min(perTile, columns - i0);
     for (int k = 0; k < n; ++k) {
-      m_progress.SetPos(2 * m_width + i0 + k);
-      columns[k] = m_cells + CellIndex(m_viewX + i0 + k, m_viewY);
+      m_progress.SetPos(2 * m_width + (i0 + k) * z);
+      cells[k] = m_cells + CellIndex(m_viewX + i0 + k, m_viewY);
     }
-    for (int j = 0; j < m_height; ++j) {
-      COLORREF* row = bitmap->Bits() + static_cast<std::size_t>(j) * stride + i0;
-      for (int k = 0; k < n; ++k) row[k] = columns[k][j];
+    const int left = i0 * z;
+    const int right = std::min((i0 + n) * z, static_cast<int>(m_width));
+    if (z == 1) {
+      for (int y = 0; y < m_height; ++y) {
+        COLORREF* row = bitmap->Bits() + static_cast<std::size_t>(y) * stride + left;
+        for (int k = 0; k < n; ++k) row[k] = cells[k][y];
+      }
+      continue;
+    }
+    for (int y = 0; y < m_height; ++y) {
+      COLORREF* row = bitmap->Bits() + static_cast<std::size_t>(y) * stride;
+      if (grid && y % z == 0) {
+        std::fill(row + left, row + right, line);
+        continue;
+      }
+      const int j = y / z;
+      for (int k = 0; k < n; ++k) {
+        int x = left + k * z;
+        const int end = std::min(x + z, right);
+        if (grid) row[x++] = line;
+        std::fill(row + x, row + end, cells[k][j]);
+      }
     }
   }
 }
@@ -65,17 +91,13 @@ void CAutomatonDlg::DrawCellsOneByOne() {
 }
 
 void CAutomatonDlg::DrawVisibleCells() {
-  if (m_zoom == 1) {
-    DrawCellsAtZoomOne();
-  } else {
-    DrawCellsOneByOne();
-  }
+  DrawCellsInTiles();
   Invalidate(false);
 }
 
 void CAutomatonDlg::RedrawView() {
   DrawVisibleCells();
-  m_shown.Publish(m_backBitmap);
+  m_shown.PublishIfDue(m_backBitmap);
   m_progress.SetPos(0);
 }
 

@@ -39,7 +39,7 @@ void CAutomatonDlg::PaintCellAt(int x, int y) {
     assert(m_viewX + i < m_width && m_viewY + j < m_height);
     m_cells[CellIndex(m_viewX + i, m_viewY + j)] = pen;
     DrawCell(i, j, pen);
-    m_shown.Publish(m_backBitmap);
+    m_shown.PublishIfDue(m_backBitmap);
   }
   Invalidate(false);
 }

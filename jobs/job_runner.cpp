@@ -75,7 +75,7 @@ void CAutomatonDlg::ResetGrid() {
     m_progress.SetRange32(0, 3 * m_width);
     ClearCells();
     DrawVisibleCells();
-    m_shown.Publish(m_backBitmap);
+    m_shown.PublishIfDue(m_backBitmap);
     SetDlgItemText(IDC_GENERATION, "0");
     m_progress.SetPos(0);
   }

@@ -131,7 +131,11 @@ void CAutomatonDlg::OnPaint() {
                 m_hIcon);
     return;
   }
-  // The newest published copy of the back buffer, so painting never waits for a job.
+  // A frame drawn since the last one went out is published here when nobody is drawing; while
+  // a job draws, the newest published copy is shown, so painting never waits for it.
+  if (std::unique_lock lock(m_fieldLock, std::try_to_lock); lock.owns_lock()) {
+    m_shown.PublishPending(m_backBitmap);
+  }
   if (const CBitmap* frame = m_shown.Acquire()) {
     dc.ShowBitmap(m_picture.left, m_picture.top, m_picture.Width() + 1, m_picture.Height() + 1,
                   *frame);

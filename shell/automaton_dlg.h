@@ -43,7 +43,7 @@ class CAutomatonDlg : public CDialog {
   void RedrawView();
   // RedrawView without its last act, the return of the progress bar to 0.
   void DrawVisibleCells();
-  void DrawCellsAtZoomOne();
+  void DrawCellsInTiles();
   void DrawCellsOneByOne();
   // Publishes the frame the last step may have left unshown and asks for a repaint; a job's
   // last word before it unlocks the controls. Takes the lock.
@@ -100,7 +100,7 @@ class CAutomatonDlg : public CDialog {
   // Serialises the planes, the back buffer and the view origin between a job's worker and the
   // user-interface thread. Nobody holds it while waiting for the user-interface thread.
   CTicketMutex m_fieldLock;
-  // What the paint handler shows: copies of the back buffer handed over without a lock, so a
-  // paint never waits for a generation to finish.
+  // What the paint handler shows: copies of the back buffer handed over without waiting, at
+  // most one per display refresh while drawing goes on, the last one when it stops.
   CShownFrame m_shown;
 };

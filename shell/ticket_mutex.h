@@ -16,6 +16,14 @@ class CTicketMutex {
     m_turn.wait(guard, [&] { return m_serving == ticket; });
   }
 
+  // Takes the lock only when nobody holds it or waits for it.
+  bool try_lock() {
+    std::scoped_lock guard(m_mutex);
+    if (m_serving != m_nextTicket) return false;
+    ++m_nextTicket;
+    return true;
+  }
+
   void unlock() {
     {
       std::scoped_lock guard(m_mutex);
