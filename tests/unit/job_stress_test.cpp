@@ -1,6 +1,6 @@
 // Auto running on a real worker thread while this thread, standing in for the user-interface
-// thread, paints, pans and moves the pointer; then Auto off and on again, and the window
-// closed during a step. Built under ThreadSanitizer as well, which judges the locking.
+// thread, paints cells, pans, moves the pointer and paints the window; then Auto off and on
+// again, and the window closed during a step. Built under ThreadSanitizer as well, which judges the locking.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,6 +61,10 @@ TEST(JobStress, PointerGesturesDuringAutoThenOffOnAndCloseDuringAStep) {
         t.dlg->OnRButtonDown(0, a);
         t.dlg->OnMouseMove(0, CPoint{a.x + 3, a.y - 2});
         t.dlg->OnRButtonUp(0, CPoint{px(rng), py(rng)});
+        break;
+      case 2:
+        // The paint handler, as the window's repaints call it while the job draws.
+        t.dlg->OnPaint();
         break;
       default:
         t.dlg->OnMouseMove(0, a);
