@@ -46,29 +46,6 @@ void CDC::FrameRect(const CRect& rect, const CBrush* brush) {
   FillSolidRect(rect.right - 1, rect.top, 1, height, c);
 }
 
-bool CDC::BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY, UINT) {
-  if (m_bitmap == nullptr || source == nullptr || source->m_bitmap == nullptr) return false;
-  const CBitmap& src = *source->m_bitmap;
-  for (int row = 0; row < cy; ++row) {
-    const int sy = srcY + row;
-    if (sy < 0 || sy >= src.Height()) continue;
-    for (int col = 0; col < cx; ++col) {
-      const int sx = srcX + col;
-      if (sx >= 0 && sx < src.Width()) SetPixel(x + col, y + row, src.GetPixel(sx, sy));
-    }
-  }
-  return true;
-}
-
-bool CClientDC::BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
-                       UINT) {
-  if (m_window == nullptr || m_window->Backend() == nullptr || source == nullptr) return false;
-  const CBitmap* bitmap = source->GetSelectedBitmap();
-  if (bitmap == nullptr || !bitmap->IsCreated()) return false;
-  m_window->Backend()->BlitToWindow(*bitmap, CRect{x, y, x + cx, y + cy}, CPoint{srcX, srcY});
-  return true;
-}
-
 bool CClientDC::ShowBitmap(int x, int y, int cx, int cy, const CBitmap& bitmap) {
   if (m_window == nullptr || m_window->Backend() == nullptr || !bitmap.IsCreated()) return false;
   m_window->Backend()->BlitToWindow(bitmap, CRect{x, y, x + cx, y + cy}, CPoint{0, 0});

@@ -44,14 +44,12 @@ class CBitmap {
   int m_height = 0;
 };
 
-constexpr UINT SRCCOPY = 0x00CC0020;
-
 // The size of a window's large icon.
 constexpr int SM_CXICON = 32;
 constexpr int SM_CYICON = 32;
 
 // A drawing context. A memory context draws into the bitmap selected into it; a window context
-// (CPaintDC, CClientDC) copies blocks of a memory context to its window. Drawing outside the
+// (CPaintDC, CClientDC) shows bitmaps and icons in its window. Drawing outside the
 // selected bitmap is clipped without a word.
 class CDC {
  public:
@@ -82,9 +80,6 @@ class CDC {
   }
   // A one-pixel border just inside the half-open rectangle, drawn with the brush's colour.
   void FrameRect(const CRect& rect, const CBrush* brush);
-  // Copies a block of the source context's bitmap to this context's target at (x, y).
-  virtual bool BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
-                      UINT rop);
 
  private:
   CBitmap* m_bitmap = nullptr;
@@ -95,8 +90,6 @@ class CDC {
 class CClientDC : public CDC {
  public:
   explicit CClientDC(CDialog* window) : m_window(window) {}
-  bool BitBlt(int x, int y, int cx, int cy, const CDC* source, int srcX, int srcY,
-              UINT rop) override;
   void DrawIcon(int x, int y, HICON icon);
   // Copies a whole bitmap's block at the origin to (x, y) of the window.
   bool ShowBitmap(int x, int y, int cx, int cy, const CBitmap& bitmap);
@@ -105,7 +98,7 @@ class CClientDC : public CDC {
   CDialog* m_window;
 };
 
-// The context of one paint notification; it validates the window when it goes.
+// The context of one paint notification.
 class CPaintDC : public CClientDC {
  public:
   explicit CPaintDC(CDialog* window) : CClientDC(window) {}
