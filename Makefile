@@ -17,7 +17,8 @@ $(BUILD_DIR)/build.ninja: | deps
 build: deps $(BUILD_DIR)/build.ninja
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: deps $(BUILD_DIR)/build.ninja
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target Mottle
 	@scripts/run-mottle $(BUILD_DIR)/bin/Mottle
 
 test: build
