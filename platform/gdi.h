@@ -58,14 +58,8 @@ class CDC {
   CDC& operator=(const CDC&) = delete;
   virtual ~CDC() = default;
 
-  bool CreateCompatibleDC(CDC* /*screen*/) {
-    m_memory = true;
-    return true;
-  }
-  void DeleteDC() {
-    m_memory = false;
-    m_bitmap = nullptr;
-  }
+  bool CreateCompatibleDC(CDC* /*screen*/) { return true; }
+  void DeleteDC() { m_bitmap = nullptr; }
   void SelectObject(CBitmap* bitmap) { m_bitmap = bitmap; }
   CBitmap* GetSelectedBitmap() const { return m_bitmap; }
 
@@ -83,7 +77,6 @@ class CDC {
 
  private:
   CBitmap* m_bitmap = nullptr;
-  bool m_memory = false;
 };
 
 // The window's context: copies go to the window on the screen through its backend.

@@ -16,7 +16,6 @@
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_bitmap_reader.h"
-#include "platform/qt/qt_pixels.h"
 #include "platform/resources.h"
 
 namespace {
