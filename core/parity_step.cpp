@@ -23,7 +23,7 @@ void CAutomatonDlg::Step() {
   // Auto may step faster than any screen shows; the job publishes the last frame at its end.
   m_shown.PublishIfDue(m_backBitmap);
   ++m_generation;
-  char text[16];
+  char text[24];
   const auto end = std::to_chars(text, text + sizeof text, m_generation).ptr;
   SetDlgItemText(IDC_GENERATION, std::string_view(text, static_cast<std::size_t>(end - text)));
   m_progress.SetPos(0);

@@ -91,7 +91,8 @@ class CAutomatonDlg : public CDialog {
   CDC m_backDC;
   std::uint16_t m_width, m_height;
   std::uint8_t m_painting, m_dragging;
-  std::int32_t m_generation;
+  // 64 bits: at tens of thousands of generations a second, 32 would overflow within days.
+  std::int64_t m_generation;
   std::uint8_t m_zoom;
   std::int32_t m_viewX, m_viewY;
   CBrush m_gridBrush;

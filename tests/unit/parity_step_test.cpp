@@ -136,6 +136,11 @@ TEST(ParityStep, CountsGenerationsInTheLabelAndRepaints) {
   EXPECT_EQ(t.dlg->m_generation, 3);
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "3");
   EXPECT_EQ(t.window.InvalidateCount(), 3);
+
+  // Days of Auto pass the largest 32-bit count; the count and its label go on past it.
+  t.dlg->m_generation = 2147483647;
+  t.dlg->Step();
+  EXPECT_EQ(t.window.Text(IDC_GENERATION), "2147483648");
 }
 
 TEST(ParityStep, TheColumnKernelHandlesDegenerateHeights) {
