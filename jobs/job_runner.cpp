@@ -1,6 +1,9 @@
 // Step, Reset and Auto as jobs on worker threads, and the locking of the command controls
 // around them. Which job runs shows only in which controls are disabled; Auto's stop signal is
 // the Auto check box itself, read before every step.
+#include <iterator>
+#include <span>
+
 #include "core/cell_grid.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource.h"
@@ -10,7 +13,8 @@ namespace {
 // The command controls in the order they are locked and unlocked; Auto comes last.
 constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
                                    IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
-                                   IDC_PEN_B,    IDC_COLOR};
+                                   IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
+constexpr std::size_t ALL_BUT_AUTO = std::size(LOCKED_CONTROLS) - 1;
 
 // Starts a job; when no thread can be had, the controls the caller locked are unlocked again
 // so the window stays usable.
@@ -23,9 +27,12 @@ void StartJob(CAutomatonDlg& dlg, AFX_THREADPROC job) {
 
 }  // namespace
 
+// One step on the user-interface thread, even from a worker: a job's unlock must never be
+// split by input, or a command pressed between two controls would start a second job that the
+// rest of the unlock then runs beside.
 void CAutomatonDlg::EnableControls(bool enable, bool keepAuto) {
-  for (int id : LOCKED_CONTROLS) GetDlgItem(id).EnableWindow(enable);
-  if (!keepAuto) GetDlgItem(IDC_AUTO).EnableWindow(enable);
+  const std::span<const int> ids(LOCKED_CONTROLS);
+  EnableDlgItems(keepAuto ? ids.first(ALL_BUT_AUTO) : ids, enable);
 }
 
 void CAutomatonDlg::OnStep() {
@@ -79,5 +86,7 @@ void CAutomatonDlg::ResetGrid() {
     SetDlgItemText(IDC_GENERATION, "0");
     m_progress.SetPos(0);
   }
+  // A paint that came while the lock was held showed the old frame; this one shows the new.
+  ShowLastFrame();
   EnableControls(true, false);
 }

@@ -28,6 +28,10 @@ CRect CDlgItem::GetClientAreaRect() const {
   return b != nullptr ? b->GetControlRect(m_id) : CRect{};
 }
 
+void CDialog::EnableDlgItems(std::span<const int> ids, bool enable) {
+  if (m_backend != nullptr) m_backend->EnableControls(ids, enable);
+}
+
 void CStatic::SetWindowText(std::string_view text) const {
   if (m_dialog != nullptr) m_dialog->SetDlgItemText(m_id, text);
 }

@@ -3,6 +3,7 @@
 // IWindowBackend, attached by the platform for the modal run.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,8 @@ class CDialog {
   bool UpdateData(bool saveAndValidate = true);
   void EndDialog(int result);
   CDlgItem GetDlgItem(int id) { return CDlgItem(this, id); }
+  // Enables or disables these controls, in this order, as one step no input can split.
+  void EnableDlgItems(std::span<const int> ids, bool enable);
   int IsDlgButtonChecked(int id) const;
   void CheckDlgButton(int id, int state);
   void SetDlgItemText(int id, std::string_view text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class IWindowBackend {
   // requests then take effect in the order one thread makes them. EnableControl called from a
   // worker returns once the user-interface thread has carried it out.
   virtual void EnableControl(int id, bool enable) = 0;
+  // Enables or disables the controls in the order given, as one step of the user-interface
+  // thread: no input is handled between two of them. Called from a worker, it returns once
+  // all of them have taken effect.
+  virtual void EnableControls(std::span<const int> ids, bool enable) = 0;
   virtual bool IsControlEnabled(int id) const = 0;
   virtual void SetControlText(int id, std::string_view text) = 0;
   virtual int GetCheck(int id) const = 0;

@@ -27,6 +27,8 @@ namespace {
 
 // How often the pump shows what workers published: about the display's rate.
 constexpr int PUMP_INTERVAL_MS = 15;
+// Wakes the user-interface thread to serve a worker's waiting request.
+const QEvent::Type UI_CALL_EVENT = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 QString ToQString(std::string_view s) {
@@ -49,7 +51,9 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, 
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_dialog(dialog),
-      m_layout(layout) {
+      m_layout(layout),
+      // The event is made and delivered by Qt; the request itself crosses in CUiCall.
+      m_uiCall([this] { QCoreApplication::postEvent(this, new QEvent(UI_CALL_EVENT)); }) {
   setWindowTitle(QString::fromUtf8(layout.caption));
   const CSize client = DialogClientSizePixels(layout);
   setFixedSize(client.cx, client.cy);
@@ -67,8 +71,8 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, 
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [this] { m_dialog.OnCommand(ID_HELP); });
 
-  connect(&m_pump, &QTimer::timeout, this, &CQtDialogWindow::ApplyPending);
-  m_pump.start(PUMP_INTERVAL_MS);
+  m_pump.setInterval(PUMP_INTERVAL_MS);
+  connect(&m_pump, &QTimer::timeout, this, &CQtDialogWindow::Pump);
 }
 
 CQtDialogWindow::~CQtDialogWindow() { m_pump.stop(); }
@@ -218,16 +222,26 @@ QWidget* CQtDialogWindow::ControlWidget(int id) const {
 
 bool CQtDialogWindow::IsUiThread() const { return QThread::currentThread() == thread(); }
 
-template <class Fn>
-void CQtDialogWindow::OnUiThread(Fn&& fn) {
-  if (IsUiThread()) {
-    fn();
-  } else {
-    QMetaObject::invokeMethod(this, std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
+bool CQtDialogWindow::event(QEvent* event) {
+  if (event->type() == UI_CALL_EVENT) {
+    m_uiCall.Serve();
+    return true;
   }
+  return QDialog::event(event);
 }
 
 void CQtDialogWindow::RunCommand(int id) { m_dialog.OnCommand(static_cast<UINT>(id)); }
+
+void CQtDialogWindow::StartPump() {
+  if (!m_pump.isActive()) m_pump.start();
+}
+
+// Once no job runs, this last round shows what the last one published, and the pump rests.
+void CQtDialogWindow::Pump() {
+  const bool jobs = m_jobsRunning && m_jobsRunning();
+  ApplyPending();
+  if (!jobs) m_pump.stop();
+}
 
 void CQtDialogWindow::ApplyPending() {
   {
@@ -248,18 +262,26 @@ void CQtDialogWindow::ApplyPending() {
 }
 
 void CQtDialogWindow::EnableControl(int id, bool enable) {
-  OnUiThread([this, id, enable] {
-    // What a worker published before this request shows before the control changes.
+  EnableControls(std::span<const int>(&id, 1), enable);
+}
+
+void CQtDialogWindow::EnableControls(std::span<const int> ids, bool enable) {
+  m_uiCall.Run([this, ids, enable] {
+    // What a worker published before this request shows before the controls change.
     ApplyPending();
-    QWidget* w = ControlWidget(id);
-    if (w == nullptr) return;
-    w->setEnabled(enable);
-    if (enable && id == m_initialFocus) {
-      m_initialFocus = 0;
-      // Unless the user has put the focus somewhere in the meantime.
-      if (focusWidget() == nullptr) w->setFocus(Qt::TabFocusReason);
-    }
+    for (int id : ids) SetEnabled(id, enable);
   });
+}
+
+void CQtDialogWindow::SetEnabled(int id, bool enable) {
+  QWidget* w = ControlWidget(id);
+  if (w == nullptr) return;
+  w->setEnabled(enable);
+  if (enable && id == m_initialFocus) {
+    m_initialFocus = 0;
+    // Unless the user has put the focus somewhere in the meantime.
+    if (focusWidget() == nullptr) w->setFocus(Qt::TabFocusReason);
+  }
 }
 
 bool CQtDialogWindow::IsControlEnabled(int id) const {
@@ -297,7 +319,7 @@ int CQtDialogWindow::GetCheck(int id) const {
 }
 
 void CQtDialogWindow::SetCheck(int id, int state) {
-  OnUiThread([this, id, state] {
+  m_uiCall.Run([this, id, state] {
     Control* c = Find(id);
     if (c == nullptr) return;
     if (auto* b = qobject_cast<QAbstractButton*>(c->widget)) b->setChecked(state != 0);
@@ -368,6 +390,9 @@ void CQtDialogWindow::SetProgressPos(int, int pos) {
 void CQtDialogWindow::Invalidate() {
   if (IsUiThread()) {
     RepaintShownArea();
+    // A redraw on this thread (a pan, Fill, a zoom) also moved the progress bar, which the
+    // pump shows at its next round.
+    StartPump();
   } else {
     m_repaintDirty.store(true, std::memory_order_release);
   }

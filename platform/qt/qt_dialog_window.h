@@ -2,7 +2,8 @@
 // layout, routes clicks, keys, pointer events and paints to the CDialog, and carries out
 // requests from worker threads: progress, texts and repaints are published and shown by a
 // display-rate pump, so a worker is never held up by them; enabling waits for the
-// user-interface thread, and check states are mirrored so a worker reads them at once.
+// user-interface thread, and check states are mirrored so a worker reads them at once. The pump
+// runs only while a job runs; an idle window has no timer of its own.
 #pragma once
 
 #include <QDialog>
@@ -10,12 +11,14 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/ui_call.h"
 #include "platform/window_backend.h"
 
 class QMenu;
@@ -33,12 +36,18 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   void PrepareToShow(bool focusFirstTabStop);
   // Shows everything published by workers now (also run by the pump).
   void ApplyPending();
+  // Something was published (a job of this window has started, or a handler redrew): the pump
+  // shows it, and goes on while a job runs, as the query tells.
+  void StartPump();
+  void SetJobQuery(std::function<bool()> jobsRunning) { m_jobsRunning = std::move(jobsRunning); }
+  bool PumpRunning() const { return m_pump.isActive(); }
   QWidget* ControlWidget(int id) const;
   QMenu* SystemMenu() const { return m_systemMenu.get(); }
   bool IsUiThread() const;
 
   // IWindowBackend.
   void EnableControl(int id, bool enable) override;
+  void EnableControls(std::span<const int> ids, bool enable) override;
   bool IsControlEnabled(int id) const override;
   void SetControlText(int id, std::string_view text) override;
   int GetCheck(int id) const override;
@@ -66,6 +75,7 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   void EndDialog(int result) override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -87,11 +97,11 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   };
 
   void BuildControls();
+  // On the user-interface thread: one control's new state, with the focus it may be due.
+  void SetEnabled(int id, bool enable);
+  void Pump();
   void ApplyFont();
   Control* Find(int id) const;
-  // Runs fn on the user-interface thread and returns when it has run.
-  template <class Fn>
-  void OnUiThread(Fn&& fn);
   // True when the main window should see this pointer event: inside the client area and not
   // over a button, an edit field or the progress bar.
   bool ReachesWindow(QPoint p) const;
@@ -105,6 +115,9 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   QProgressBar* m_progress = nullptr;
   std::unique_ptr<QMenu> m_systemMenu;
   QTimer m_pump;
+  std::function<bool()> m_jobsRunning;
+  // Workers' requests that wait for the user-interface thread.
+  CUiCall m_uiCall;
   QPainter* m_painter = nullptr;
   // The picture in the screen's own pixel order, and where it was last shown.
   QImage m_stage;

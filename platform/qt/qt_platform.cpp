@@ -48,6 +48,7 @@ INT_PTR CQtPlatform::RunModal(CDialog& dialog) {
   QWidget* owner = m_open.empty() ? nullptr : m_open.back();
   CQtDialogWindow window(dialog, *layout, owner);
   m_open.push_back(&window);
+  window.SetJobQuery([this, &window] { return WorkersRunning(&window); });
   dialog.AttachBackend(&window);
   const bool defaultFocus = dialog.OnInitDialog();
   window.PrepareToShow(defaultFocus);
@@ -76,15 +77,17 @@ bool CQtPlatform::BeginThread(AFX_THREADPROC proc, void* param, int priority) {
     m_workers.pop_back();
     return false;
   }
+  if (worker.owner != nullptr) worker.owner->StartPump();
   return true;
 }
 
-bool CQtPlatform::WorkersRunning(const CQtDialogWindow* owner) {
+int CQtPlatform::RunningWorkers(const CQtDialogWindow* owner) {
   std::scoped_lock lock(m_mutex);
+  int running = 0;
   for (const Worker& w : m_workers) {
-    if (w.owner == owner && !w.done.load(std::memory_order_acquire)) return true;
+    running += w.owner == owner && !w.done.load(std::memory_order_acquire);
   }
-  return false;
+  return running;
 }
 
 void CQtPlatform::WaitForWorkers(const CQtDialogWindow* owner) {

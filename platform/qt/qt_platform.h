@@ -31,13 +31,15 @@ class CQtPlatform : public IPlatform {
   void SetWindowObserver(std::function<void(CQtDialogWindow&)> observer) {
     m_observer = std::move(observer);
   }
-  bool WorkersRunning(const CQtDialogWindow* owner);
+  bool WorkersRunning(const CQtDialogWindow* owner) { return RunningWorkers(owner) > 0; }
+  // The workers started from this window that have not finished yet.
+  int RunningWorkers(const CQtDialogWindow* owner);
 
  private:
   struct Worker {
     std::thread thread;
     std::atomic<bool> done{false};
-    const CQtDialogWindow* owner = nullptr;
+    CQtDialogWindow* owner = nullptr;
   };
   void WaitForWorkers(const CQtDialogWindow* owner);
   void ReapFinished();

@@ -126,6 +126,15 @@ void CRecordingWindow::EnableControl(int id, bool enable) {
   Record(RecordedEvent::Kind::Enable, id, enable ? 1 : 0);
 }
 
+// Under one hold of the lock, so a reader on another thread sees all of them changed or none.
+void CRecordingWindow::EnableControls(std::span<const int> ids, bool enable) {
+  std::scoped_lock lock(m_mutex);
+  for (int id : ids) {
+    At(id).enabled = enable;
+    Record(RecordedEvent::Kind::Enable, id, enable ? 1 : 0);
+  }
+}
+
 bool CRecordingWindow::IsControlEnabled(int id) const {
   std::scoped_lock lock(m_mutex);
   return At(id).enabled;
@@ -203,9 +212,12 @@ void CRecordingWindow::SetProgressPos(int, int pos) {
 }
 
 void CRecordingWindow::Invalidate() {
-  std::scoped_lock lock(m_mutex);
-  ++m_invalidates;
-  Record(RecordedEvent::Kind::Invalidate, 0, 0);
+  {
+    std::scoped_lock lock(m_mutex);
+    ++m_invalidates;
+    Record(RecordedEvent::Kind::Invalidate, 0, 0);
+  }
+  if (m_paintOnRequest && m_dialog != nullptr) m_dialog->OnPaint();
 }
 
 void CRecordingWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {

@@ -78,9 +78,13 @@ class CRecordingWindow : public IWindowBackend {
   // is what the reader sees (tests use it to stop Auto after some steps).
   void OnCheckRead(std::function<int(int id, int stored)> hook) { m_checkHook = std::move(hook); }
   void SetHasSystemMenu(bool has) { m_hasSystemMenu = has; }
+  // Paints at once on every repaint request, on the requesting thread, as a paint message that
+  // arrives at the worst moment would: while the requester may still hold what it drew.
+  void PaintOnEveryRequest(bool on) { m_paintOnRequest = on; }
 
   // IWindowBackend.
   void EnableControl(int id, bool enable) override;
+  void EnableControls(std::span<const int> ids, bool enable) override;
   bool IsControlEnabled(int id) const override;
   void SetControlText(int id, std::string_view text) override;
   int GetCheck(int id) const override;
@@ -139,6 +143,7 @@ class CRecordingWindow : public IWindowBackend {
   std::optional<COLORREF> m_colorInitial;
   std::optional<std::string> m_fileAnswer;
   std::function<int(int, int)> m_checkHook;
+  bool m_paintOnRequest = false;
 };
 
 class CRecordingPlatform : public IPlatform {

@@ -69,7 +69,7 @@ Trace Steps(int first, int last) {
   return trace;
 }
 
-// A Step or Auto job shows the last generation it drew once more as it ends.
+// Every job shows the last picture it drew once more as it ends.
 const Trace LAST_FRAME = {"paint"};
 
 Trace Join(std::initializer_list<Trace> parts) {
@@ -113,7 +113,8 @@ TEST(JobRunner, ResetKeepsTheViewAndClearsTheWholeCapacity) {
     t.window.Click(IDC_RESET);
 
     const std::string range = Tagged("range ", 3 * live.cx);
-    EXPECT_EQ(JobTrace(t), Join({Lock(false, true), {range, "paint", "1008=0"}, Lock(true, true)}))
+    EXPECT_EQ(JobTrace(t),
+              Join({Lock(false, true), {range, "paint", "1008=0"}, LAST_FRAME, Lock(true, true)}))
         << live.cx << " x " << live.cy;
     EXPECT_EQ(t.window.ProgressLower(), 0);
     EXPECT_EQ(t.window.ProgressUpper(), 3 * live.cx);
@@ -188,6 +189,40 @@ TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
   EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0);
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2");
   ExpectAllUnlocked(t);
+}
+
+// A paint that comes while a job holds the field cannot take the new frame and shows the one
+// before; whatever the moment, the screen must end on the job's last picture.
+TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
+  for (const int command : {IDC_RESET, IDC_STEP, IDC_AUTO}) {
+    TestWindow t;
+    // On screen: a random field, unlike what any of the jobs leaves.
+    FillRandom(t.dlg->m_cells, 5);
+    {
+      std::scoped_lock lock(t.dlg->m_fieldLock);
+      t.dlg->RedrawView();
+      t.dlg->m_shown.Publish(t.dlg->m_backBitmap);
+    }
+    t.dlg->OnPaint();
+    int reads = 0;
+    t.window.OnCheckRead([&](int id, int stored) {
+      return id == IDC_AUTO && ++reads > 2 ? 0 : stored;
+    });
+    t.window.PaintOnEveryRequest(true);
+
+    t.window.Click(command);
+
+    const CRect& picture = t.dlg->m_picture;
+    const int clientWidth = DialogClientSizePixels(MAIN_DIALOG).cx;
+    int wrong = 0;
+    for (int y = 0; y < t.dlg->m_height; ++y) {
+      for (int x = 0; x < t.dlg->m_width; ++x) {
+        const std::size_t at = static_cast<std::size_t>(picture.top + y) * clientWidth + picture.left + x;
+        wrong += t.window.m_screen[at] != t.Pixel(x, y);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels left from the picture before command " << command;
+  }
 }
 
 TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
