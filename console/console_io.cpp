@@ -1,7 +1,9 @@
 // Terminal I/O shared by the console loops, on C stdio only.
 #include "console_io.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,10 +20,16 @@ void PrepareConsoleOutput()
     std::setvbuf(stdout, g_outputBuffer, _IOFBF, OUTPUT_BUFFER_SIZE);
 }
 
-void ShowGeneration(const char* text, std::size_t length)
+bool ShowGeneration(const char* program, const char* text, std::size_t length)
 {
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
+    // The text fits the buffer, so a full disk or a closed pipe shows up at the flush; either
+    // call leaves the reason in errno.
+    if (std::fwrite(text, 1, length, stdout) == length && std::fflush(stdout) == 0) {
+        return true;
+    }
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(error));
+    return false;
 }
 
 bool ReadAdvanceKey()

@@ -37,7 +37,9 @@ int RunRing(const RingVariant& variant)
         for (int k = 0; k < RING_SIZE; ++k) {
             text[k] = static_cast<char>('0' + current[k]);
         }
-        ShowGeneration(text, sizeof text);
+        if (!ShowGeneration(variant.name, text, sizeof text)) {
+            return OUTPUT_FAILED_STATUS;
+        }
         StepRing(variant.ruleNumber, current, next);
         std::memcpy(current, next, sizeof current);
         if (!ReadAdvanceKey()) {

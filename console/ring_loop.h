@@ -1,6 +1,7 @@
 // The shared loop of the 61-cell ring programs: prints a generation, computes the next one
 // by an elementary rule number, then reads one character; "q" or end of input ends the run
-// with status 0, anything else shows the next generation.
+// with status 0, anything else shows the next generation. A generation that cannot be written
+// ends the run at once with OUTPUT_FAILED_STATUS and a message on stderr.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,13 @@
 inline constexpr int RING_SIZE = 61;
 
 struct RingVariant {
+    const char* name;  // the program's name, for its messages
     // Bit 4 * left + 2 * centre + right of the rule number is the next value for that
     // neighbourhood (the usual elementary automaton numbering).
     std::uint8_t ruleNumber;
     std::span<const int> seeds;
 };
 
-// Runs the variant on stdin/stdout until "q" or end of input; returns the exit status.
+// Runs the variant on stdin/stdout until "q", end of input or a failed write; returns the exit
+// status.
 int RunRing(const RingVariant& variant);

@@ -66,7 +66,10 @@ int RunTorus(const TorusVariant& variant)
     }
     std::int32_t generation = 0;
     for (;;) {
-        ShowGeneration(text, static_cast<std::size_t>(FormatTorus(current, generation, text)));
+        const int length = FormatTorus(current, generation, text);
+        if (!ShowGeneration(variant.name, text, static_cast<std::size_t>(length))) {
+            return OUTPUT_FAILED_STATUS;
+        }
         StepTorus(variant.neighbourhood, current, next);
         std::memcpy(current, next, sizeof current);
         if (!ReadAdvanceKey()) {

@@ -1,6 +1,7 @@
 // The shared loop of the 23 x 23 torus programs: prints a generation, computes the next one,
 // then reads one character; "q" or end of input ends the run with status 0, anything else
-// shows the next generation.
+// shows the next generation. A generation that cannot be written ends the run at once with
+// OUTPUT_FAILED_STATUS and a message on stderr.
 #pragma once
 
 #include <span>
@@ -20,9 +21,11 @@ struct TorusCell {
 };
 
 struct TorusVariant {
+    const char* name;  // the program's name, for its messages
     TorusNeighbourhood neighbourhood;
     std::span<const TorusCell> seeds;
 };
 
-// Runs the variant on stdin/stdout until "q" or end of input; returns the exit status.
+// Runs the variant on stdin/stdout until "q", end of input or a failed write; returns the exit
+// status.
 int RunTorus(const TorusVariant& variant);

@@ -13,14 +13,19 @@ inline constexpr TorusCell TORUS_STAR_SEED[] = {
     {11, 11}, {9, 11}, {13, 11}, {10, 12}, {10, 10}, {12, 12}, {12, 10},
 };
 
-inline constexpr TorusVariant TORUS_XOR5_DOT{TorusNeighbourhood::VON_NEUMANN, TORUS_DOT_SEED};
-inline constexpr TorusVariant TORUS_XOR9_STAR{TorusNeighbourhood::MOORE, TORUS_STAR_SEED};
-inline constexpr TorusVariant TORUS_XOR5_STAR{TorusNeighbourhood::VON_NEUMANN, TORUS_STAR_SEED};
+inline constexpr TorusVariant TORUS_XOR5_DOT{
+    "torus-xor5-dot", TorusNeighbourhood::VON_NEUMANN, TORUS_DOT_SEED};
+inline constexpr TorusVariant TORUS_XOR9_STAR{
+    "torus-xor9-star", TorusNeighbourhood::MOORE, TORUS_STAR_SEED};
+inline constexpr TorusVariant TORUS_XOR5_STAR{
+    "torus-xor5-star", TorusNeighbourhood::VON_NEUMANN, TORUS_STAR_SEED};
 
 inline constexpr int RING_MIDDLE_SEED[] = {30};
 inline constexpr int RING_PAIR_SEED[] = {30, 37};
 
-inline constexpr RingVariant RING_OR{254, RING_PAIR_SEED};         // left | centre | right
-inline constexpr RingVariant RING_XOR3{150, RING_MIDDLE_SEED};     // left ^ centre ^ right
-inline constexpr RingVariant RING_XOR2{90, RING_MIDDLE_SEED};      // left ^ right
-inline constexpr RingVariant RING_OR_XOR{246, RING_MIDDLE_SEED};   // left | (centre ^ right)
+// The rules as formulas: ring-or is left | centre | right, ring-xor3 left ^ centre ^ right,
+// ring-xor2 left ^ right and ring-or-xor left | (centre ^ right).
+inline constexpr RingVariant RING_OR{"ring-or", 254, RING_PAIR_SEED};
+inline constexpr RingVariant RING_XOR3{"ring-xor3", 150, RING_MIDDLE_SEED};
+inline constexpr RingVariant RING_XOR2{"ring-xor2", 90, RING_MIDDLE_SEED};
+inline constexpr RingVariant RING_OR_XOR{"ring-or-xor", 246, RING_MIDDLE_SEED};

@@ -32,20 +32,33 @@ void CloseFd(int& fd)
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments)
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+                           const ChildFiles& files)
 {
     // A child that ends while input is still being written must not kill the test with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
 
-    int toChild[2];
+    int toChild[2] = {-1, -1};
     int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
+    if (files.input != nullptr) {
+        toChild[0] = ::open(files.input, O_RDONLY | O_CLOEXEC);
+    } else if (::pipe2(toChild, O_CLOEXEC) != 0) {
+        toChild[0] = -1;
+    }
+    if (toChild[0] < 0) {
+        throw std::runtime_error("cannot open the child's input");
     }
     if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-        ::close(toChild[0]);
-        ::close(toChild[1]);
+        CloseFd(toChild[0]);
+        CloseFd(toChild[1]);
         throw std::runtime_error("pipe failed");
+    }
+    int outputFile = -1;
+    if (files.output != nullptr && (outputFile = ::open(files.output, O_WRONLY | O_CLOEXEC)) < 0) {
+        for (int* fd : {&toChild[0], &toChild[1], &fromChild[0], &fromChild[1]}) {
+            CloseFd(*fd);
+        }
+        throw std::runtime_error("cannot open the child's output");
     }
 
     std::vector<char*> argv;
@@ -57,19 +70,22 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
 
     m_pid = ::fork();
     if (m_pid == 0) {
-        // The test may run with fds 0 and 1 closed, so a pipe end can itself be 0 or 1; moving
-        // both ends above 2 first keeps the two dup2 calls from overwriting each other.
+        // The test may run with fds 0 to 2 closed, so a pipe end can itself be one of them;
+        // moving every end above 2 first keeps the dup2 calls from overwriting each other.
         const int input = ::fcntl(toChild[0], F_DUPFD_CLOEXEC, 3);
-        const int output = ::fcntl(fromChild[1], F_DUPFD_CLOEXEC, 3);
-        if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0) {
+        const int pipeEnd = ::fcntl(fromChild[1], F_DUPFD_CLOEXEC, 3);
+        const int output = outputFile < 0 ? pipeEnd : ::fcntl(outputFile, F_DUPFD_CLOEXEC, 3);
+        if (input < 0 || pipeEnd < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
+            (outputFile >= 0 && ::dup2(pipeEnd, 2) < 0)) {
             ::_exit(127);
         }
-        ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGPIPE, files.ignoreSigpipe ? SIG_IGN : SIG_DFL);
         ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
+    CloseFd(toChild[0]);
+    CloseFd(fromChild[1]);
+    CloseFd(outputFile);
     m_input = toChild[1];
     m_output = fromChild[0];
     if (m_pid < 0) {
@@ -77,7 +93,9 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         CloseFd(m_output);
         throw std::runtime_error("fork failed");
     }
-    ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);
+    if (m_input >= 0) {
+        ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);
+    }
     ::fcntl(m_output, F_SETFL, ::fcntl(m_output, F_GETFL) | O_NONBLOCK);
 }
 
@@ -117,6 +135,12 @@ void ChildProcess::Send(std::string_view text)
 void ChildProcess::CloseInput()
 {
     CloseFd(m_input);
+}
+
+void ChildProcess::CloseOutput()
+{
+    CloseFd(m_output);
+    m_outputEnded = true;
 }
 
 void ChildProcess::Collect(Clock::time_point deadline)
@@ -178,9 +202,12 @@ ChildExit ChildProcess::Wait(std::chrono::milliseconds timeout)
     if (reaped == 0) {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, &status, 0);
+        result.timedOut = true;
     } else if (reaped > 0 && WIFEXITED(status)) {
         result.exited = true;
         result.status = WEXITSTATUS(status);
+    } else if (reaped > 0 && WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
     }
     m_pid = -1;
     return result;

@@ -1,5 +1,6 @@
 // The input protocol that all seven programs share: one generation per character read, "q"
 // or end of input ends with status 0, output is flushed before each read, arguments are ignored.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info)
     return name;
 }
 
-TEST_P(ProtocolTest, EachCharacterUpToQuitShowsOneGeneration)
+// The checks are functions of the program, so that they can also be run on programs whose output
+// is wrong and be seen to fail cleanly.
+void CheckEachCharacterUpToQuitShowsOneGeneration(const ConsoleProgram& program)
 {
     struct Case {
         std::string input;
@@ -37,8 +40,8 @@ TEST_P(ProtocolTest, EachCharacterUpToQuitShowsOneGeneration)
         {std::string("\xff\0\r", 3), 4},  // a 0xFF byte must not be mistaken for end of input
         {"\n\n\n\n\n", 6},
     };
-    const ConsoleProgram& program = GetParam();
-    std::vector<std::string> longest = RunGenerations(program, 5);
+    const std::vector<std::string> longest = RunGenerations(program, 5);
+    ASSERT_EQ(longest.size(), 6U) << program.name;
     for (const Case& c : cases) {
         SCOPED_TRACE("input \"" + c.input + "\"");
         const RunResult run = RunProgram(program.path, c.input);
@@ -49,15 +52,15 @@ TEST_P(ProtocolTest, EachCharacterUpToQuitShowsOneGeneration)
         ASSERT_TRUE(SplitGenerations(program.topology, run.output, generations, error)) << error;
         ASSERT_EQ(generations.size(), c.generationsShown);
         for (std::size_t g = 0; g < generations.size(); ++g) {
-            EXPECT_EQ(generations[g], longest.at(g)) << "generation " << g;
+            EXPECT_EQ(generations[g], longest[g]) << "generation " << g;
         }
     }
 }
 
-TEST_P(ProtocolTest, GenerationIsVisibleBeforeTheNextCharacterOverAPipe)
+void CheckGenerationIsVisibleBeforeTheNextCharacter(const ConsoleProgram& program)
 {
-    const ConsoleProgram& program = GetParam();
     const std::vector<std::string> expected = RunGenerations(program, 4);
+    ASSERT_EQ(expected.size(), 5U) << program.name;
     ChildProcess child(program.path);
 
     std::string shown = child.Receive(GenerationTextSize(program.topology, 0));
@@ -79,9 +82,8 @@ TEST_P(ProtocolTest, GenerationIsVisibleBeforeTheNextCharacterOverAPipe)
     EXPECT_EQ(exit.status, 0);
 }
 
-TEST_P(ProtocolTest, ArgumentsAreIgnored)
+void CheckArgumentsAreIgnored(const ConsoleProgram& program)
 {
-    const ConsoleProgram& program = GetParam();
     const RunResult plain = RunProgram(program.path, "ab");
     const RunResult withArguments = RunProgram(program.path, "ab", {"q", "--help", "-1", "100"});
     ASSERT_TRUE(plain.exit.exited && withArguments.exit.exited);
@@ -89,6 +91,56 @@ TEST_P(ProtocolTest, ArgumentsAreIgnored)
     EXPECT_EQ(withArguments.output, plain.output);
 }
 
+TEST_P(ProtocolTest, EachCharacterUpToQuitShowsOneGeneration)
+{
+    CheckEachCharacterUpToQuitShowsOneGeneration(GetParam());
+}
+
+TEST_P(ProtocolTest, GenerationIsVisibleBeforeTheNextCharacterOverAPipe)
+{
+    CheckGenerationIsVisibleBeforeTheNextCharacter(GetParam());
+}
+
+TEST_P(ProtocolTest, ArgumentsAreIgnored)
+{
+    CheckArgumentsAreIgnored(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ProtocolTest, testing::ValuesIn(ConsolePrograms()), ProgramName);
+
+// A program whose output is wrong or short must make the checks fail with a message that says
+// what is wrong, never make them read past the generations that were printed.
+TEST(ProtocolChecks, FailCleanlyOnWrongOrShortOutput)
+{
+    const ConsoleProgram faulty[] = {
+        {"ring-or read as a torus program", Topology::TORUS, FindProgram("ring-or").path},
+        {"torus-xor5-dot read as a ring program", Topology::RING, FindProgram("torus-xor5-dot").path},
+        {"a program that prints nothing", Topology::RING, "/bin/true"},
+    };
+    void (*const checks[])(const ConsoleProgram&) = {
+        CheckEachCharacterUpToQuitShowsOneGeneration,
+        CheckGenerationIsVisibleBeforeTheNextCharacter,
+    };
+    for (const ConsoleProgram& program : faulty) {
+        for (const auto check : checks) {
+            SCOPED_TRACE(program.name);
+            testing::TestPartResultArray failures;
+            {
+                testing::ScopedFakeTestPartResultReporter reporter(
+                    testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                check(program);
+            }
+            bool fatal = false;
+            bool named = false;
+            for (int i = 0; i < failures.size(); ++i) {
+                const testing::TestPartResult& failure = failures.GetTestPartResult(i);
+                fatal = fatal || failure.fatally_failed();
+                named = named || std::string(failure.message()).find(program.name) != std::string::npos;
+            }
+            EXPECT_TRUE(fatal) << "the check must stop at the first missing generation";
+            EXPECT_TRUE(named) << "a failure must name the program";
+        }
+    }
+}
 
 }  // namespace
