@@ -18,7 +18,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QThread>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "platform/gdi.h"
 #include "platform/qt/qt_pixels.h"
@@ -27,8 +31,6 @@ namespace {
 
 // How often the pump shows what workers published: about the display's rate.
 constexpr int PUMP_INTERVAL_MS = 15;
-// Wakes the user-interface thread to serve a worker's waiting request.
-const QEvent::Type UI_CALL_EVENT = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 QString ToQString(std::string_view s) {
@@ -52,8 +54,8 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, 
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_dialog(dialog),
       m_layout(layout),
-      // The event is made and delivered by Qt; the request itself crosses in CUiCall.
-      m_uiCall([this] { QCoreApplication::postEvent(this, new QEvent(UI_CALL_EVENT)); }) {
+      m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      m_uiCall([this] { Wake(); }) {
   setWindowTitle(QString::fromUtf8(layout.caption));
   const CSize client = DialogClientSizePixels(layout);
   setFixedSize(client.cx, client.cy);
@@ -71,11 +73,29 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, 
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [this] { m_dialog.OnCommand(ID_HELP); });
 
+  // A worker's request wakes this thread through an event counter: nothing is allocated on the
+  // worker's side, and the counter's write and read order the two threads as the thread
+  // sanitiser sees them, which a posted Qt event would not.
+  m_wakeNotifier = std::make_unique<QSocketNotifier>(m_wakeFd, QSocketNotifier::Read, this);
+  connect(m_wakeNotifier.get(), &QSocketNotifier::activated, this, [this] {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+    m_uiCall.Serve();
+  });
   m_pump.setInterval(PUMP_INTERVAL_MS);
   connect(&m_pump, &QTimer::timeout, this, &CQtDialogWindow::Pump);
 }
 
-CQtDialogWindow::~CQtDialogWindow() { m_pump.stop(); }
+CQtDialogWindow::~CQtDialogWindow() {
+  m_pump.stop();
+  m_wakeNotifier.reset();
+  if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
+
+void CQtDialogWindow::Wake() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t put = ::write(m_wakeFd, &one, sizeof one);
+}
 
 // The desktop's sans-serif at the largest size up to 12 pixels whose texts fit every control.
 void CQtDialogWindow::ApplyFont() {
@@ -221,14 +241,6 @@ QWidget* CQtDialogWindow::ControlWidget(int id) const {
 }
 
 bool CQtDialogWindow::IsUiThread() const { return QThread::currentThread() == thread(); }
-
-bool CQtDialogWindow::event(QEvent* event) {
-  if (event->type() == UI_CALL_EVENT) {
-    m_uiCall.Serve();
-    return true;
-  }
-  return QDialog::event(event);
-}
 
 void CQtDialogWindow::RunCommand(int id) { m_dialog.OnCommand(static_cast<UINT>(id)); }
 

@@ -22,6 +22,7 @@
 #include "platform/window_backend.h"
 
 class QMenu;
+class QSocketNotifier;
 class QPainter;
 class QProgressBar;
 class QWidget;
@@ -75,7 +76,6 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   void EndDialog(int result) override;
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -100,6 +100,8 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   // On the user-interface thread: one control's new state, with the focus it may be due.
   void SetEnabled(int id, bool enable);
   void Pump();
+  // Any thread: asks this thread to serve the waiting request.
+  void Wake();
   void ApplyFont();
   Control* Find(int id) const;
   // True when the main window should see this pointer event: inside the client area and not
@@ -116,7 +118,9 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   std::unique_ptr<QMenu> m_systemMenu;
   QTimer m_pump;
   std::function<bool()> m_jobsRunning;
-  // Workers' requests that wait for the user-interface thread.
+  // Workers' requests that wait for the user-interface thread, and what wakes it for them.
+  int m_wakeFd = -1;
+  std::unique_ptr<QSocketNotifier> m_wakeNotifier;
   CUiCall m_uiCall;
   QPainter* m_painter = nullptr;
   // The picture in the screen's own pixel order, and where it was last shown.

@@ -304,13 +304,19 @@ ms_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN {printf "%d", (b - a) * 
 expect_exit_after() {
   local seconds=$1
   shift
+  expect_exit_within_ms $((seconds * 1000)) "$@"
+}
+
+# The same with the bound in milliseconds.
+expect_exit_within_ms() {
+  local deadline_ms=$1
+  shift
   local start=$EPOCHREALTIME
   "$@"
-  local deadline_ms=$((seconds * 1000))
   while ! pid_gone "$MOTTLE_PID"; do
     ((EXIT_MS = $(ms_since "$start"), EXIT_MS <= deadline_ms)) ||
-      fail "Mottle still running ${seconds}s after: $*"
-    sleep 0.05
+      fail "Mottle still running ${deadline_ms} ms after: $*"
+    sleep 0.01
   done
   EXIT_MS=$(ms_since "$start")
   local status=0

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Ending while a job runs: twenty times in a row Mottle is started, Auto is switched on with
 # Alt+A, the picture is often painted across meanwhile, and Esc ends it. Every run must be
-# over within 2 s of the Esc, with status 0, no complaint and nothing left running.
+# over within 250 ms of the Esc (a normal run takes a few tens: Auto stops at its next
+# generation, and the field lock serves the closing window in turn), with status 0, no
+# complaint and nothing left running.
 source "$(dirname "$0")/lib.sh"
 
 readonly RUNS=20
@@ -37,9 +39,9 @@ for ((run = 1; run <= RUNS; run++)); do
   # The read-out naming a cell shows that the strokes reached the window while Auto ran.
   ((run % 4 != 1)) && wait_until 5 "run $run: the drag across the picture" coord_differs "$c0"
   ((run == 2)) && snap "run-$run-before-esc" >/dev/null
-  expect_exit_after 2 key Escape
+  expect_exit_within_ms 250 key Escape
   [[ -n "$held" ]] && xdotool mouseup 1
   park_pointer
   log "run $run: ended ${EXIT_MS} ms after the Esc"
 done
-pass "$RUNS runs of Auto (with painting in most) ended by Esc within 2 s, status 0, nothing left"
+pass "$RUNS runs of Auto (with painting in most) ended by Esc within 250 ms, status 0, nothing left"

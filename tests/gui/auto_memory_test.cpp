@@ -23,19 +23,24 @@ long ResidentKiB() {
 constexpr long ALLOWED_GROWTH_KIB = 512;
 
 TEST(AutoMemory, TenThousandGenerationsDoNotGrowTheResidentMemory) {
+#if defined(__SANITIZE_THREAD__)
+  // Ten thousand generations take minutes there, and the thread sanitiser's shadow memory
+  // makes the figure meaningless; the other window tests run Auto under it.
+  GTEST_SKIP() << "too slow, and resident memory is not comparable, under ThreadSanitizer";
+#endif
   GuiSession s;
   long after100 = 0, after10100 = 0;
-  int generations = 0;
+  std::int64_t generations = 0;
   s.Run([&](CQtDialogWindow&) {
     s.Type(IDC_PEN_B, "255");
     s.Click(IDC_FILL);
     s.Dlg().OnLButtonDown(0, CPoint{100, 100});
     s.Dlg().OnLButtonUp(0, CPoint{100, 100});
     s.Click(IDC_AUTO);
-    ASSERT_TRUE(WaitUntil([&] { return s.Dlg().m_generation >= 100; }));
+    ASSERT_TRUE(WaitUntil([&] { return s.Generation() >= 100; }));
     after100 = ResidentKiB();
-    ASSERT_TRUE(WaitUntil([&] { return s.Dlg().m_generation >= 10100; }, 120000))
-        << "Auto reached only generation " << s.Dlg().m_generation;
+    ASSERT_TRUE(WaitUntil([&] { return s.Generation() >= 10100; }, 120000))
+        << "Auto reached only generation " << s.Generation();
     after10100 = ResidentKiB();
     s.Click(IDC_AUTO);
     ASSERT_TRUE(s.WaitIdle());
@@ -53,7 +58,7 @@ TEST(AutoMemory, TenThousandGenerationsDoNotGrowTheResidentMemory) {
   RecordProperty("resident_kib_after_100", std::to_string(after100));
   RecordProperty("resident_kib_after_10100", std::to_string(after10100));
   std::printf("resident memory: %ld KiB after 100 generations, %ld KiB after 10100 (of %d)\n",
-              after100, after10100, generations);
+              after100, after10100, static_cast<int>(generations));
 #if defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer holds freed memory back in quarantine, so the figure means nothing there.
   GTEST_SKIP() << "resident memory is not comparable under AddressSanitizer";

@@ -51,6 +51,11 @@ class GuiSession {
   std::function<void(CQtDialogWindow&)> beforeShow;
 
   CAutomatonDlg& Dlg() { return *m_dlg; }
+  // The generation count, read under the field lock, so also while a job runs.
+  std::int64_t Generation() const {
+    std::scoped_lock lock(m_dlg->m_fieldLock);
+    return m_dlg->m_generation;
+  }
   const CAutomatonDlg& Dlg() const { return *m_dlg; }
   CQtPlatform& Platform() { return m_platform; }
   CQtDialogWindow* Window() const { return m_window; }
