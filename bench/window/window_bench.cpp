@@ -1,7 +1,8 @@
 // window_bench: the real main window (CQtPlatform, CAutomatonDlg, DoModal) on Qt's offscreen
 // platform, measured as the user would feel it: the time from DoModal to the first frame, and
 // for zoom 1, 6 and 40 the generations per second under Auto, against Step called back to back
-// on the same window, and how long the user-interface thread is held meanwhile.
+// on the same window, and how long the user-interface thread is held meanwhile; then how often
+// the idle window wakes its user-interface thread.
 #include <QApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -13,8 +14,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <fstream>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/cell_grid.h"
 #include "platform/qt/qt_dialog_window.h"
@@ -34,6 +41,7 @@ constexpr int DEADLINE_MS = 120000;
 constexpr double GOAL_ZOOM1_GENERATIONS = 5000;
 constexpr double GOAL_AUTO_SHARE = 0.7;
 constexpr double GOAL_BLOCKED_MS = 5;
+constexpr int IDLE_MS = 3000;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -56,6 +64,7 @@ class TimingApplication : public QApplication {
     const Clock::time_point start = Clock::now();
     const bool handled = QApplication::notify(receiver, event);
     --m_depth;
+    if (countingIdle) ++idleEvents;
     if (measuring) {
       const Clock::duration took = Clock::now() - start;
       longest = std::max(longest, took);
@@ -65,6 +74,8 @@ class TimingApplication : public QApplication {
   }
 
   bool measuring = false;
+  bool countingIdle = false;
+  int idleEvents = 0;
   Clock::duration longest{};
   // All the time the user-interface thread spent dispatching events while measuring.
   Clock::duration busy{};
@@ -220,9 +231,51 @@ class WindowBench {
     return std::max(0.0, m_gaps[k] - 1.0);
   }
 
+  // The thread's voluntary context switches: each is a sleep, so each wake-up follows one.
+  static long VoluntarySwitches(long tid) {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string key;
+    long value = -1;
+    while (status >> key) {
+      if (key == "voluntary_ctxt_switches:") {
+        status >> value;
+        break;
+      }
+    }
+    return value;
+  }
+
+  // The idle window: once the pump has stopped, another thread counts the user-interface
+  // thread's wake-ups over a few seconds in which nothing happens, then hands the count back.
+  void MeasureIdle() {
+    auto* poll = new QTimer(m_window);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [this, poll] {
+      if (m_window->PumpRunning()) return;
+      poll->stop();
+      poll->deleteLater();
+      const long uiThread = ::syscall(SYS_gettid);
+      m_app.idleEvents = 0;
+      m_app.countingIdle = true;
+      m_idleCounter = std::thread([this, uiThread] {
+        const long before = VoluntarySwitches(uiThread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_MS));
+        const long after = VoluntarySwitches(uiThread);
+        QMetaObject::invokeMethod(m_window, [this, before, after] {
+          m_app.countingIdle = false;
+          m_idleWakeups = (after - before) * 1000.0 / IDLE_MS;
+          m_idleEventsPerSecond = m_app.idleEvents * 1000.0 / IDLE_MS;
+          m_idleCounter.join();
+          End();
+        }, Qt::QueuedConnection);
+      });
+    });
+    poll->start();
+  }
+
   void MeasureZoom(std::size_t index) {
     if (index == std::size(ZOOMS)) {
-      End();
+      MeasureIdle();
       return;
     }
     ZoomFigures figures;
@@ -315,6 +368,13 @@ class WindowBench {
         "99th percentile %.2f ms)\n",
         GOAL_BLOCKED_MS, worstBlocked <= GOAL_BLOCKED_MS ? "met" : "NOT MET", worstBlocked,
         worst99);
+    // Wake-ups are the thread's sleeps ended, counted before the counter's own report wakes it;
+    // the events include that report and the clean-up of the poll that started the count.
+    std::printf(
+        "goal: an idle window wakes for nothing: %s (%.2f wake-ups per second over %d s; %.2f "
+        "events dispatched per second, the measurement's own included)\n",
+        m_idleWakeups == 0 ? "met" : "NOT MET", m_idleWakeups, IDLE_MS / 1000,
+        m_idleEventsPerSecond);
   }
 
   TimingApplication& m_app;
@@ -332,6 +392,9 @@ class WindowBench {
   std::vector<ZoomFigures> m_results;
   std::mt19937 m_rng{2024};
   bool m_failed = false;
+  std::thread m_idleCounter;
+  double m_idleWakeups = -1;
+  double m_idleEventsPerSecond = -1;
 };
 
 }  // namespace
