@@ -119,4 +119,17 @@ sleep 1
 snap auto-off-alt-a >/dev/null
 pass "Alt+A turns Auto on and off"
 
+# An idle window sleeps: its user-interface thread (the process's first) wakes only for what the
+# X server sends, which with the pointer parked is nothing. A timer of its own would wake it
+# tens of times a second.
+wait_until 5 "Step to be unlocked after Auto" step_enabled
+sleep 0.5
+ui_switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$MOTTLE_PID/task/$MOTTLE_PID/status"; }
+w0=$(ui_switches)
+sleep 2
+w1=$(ui_switches)
+log "idle: the user-interface thread woke $((w1 - w0)) times in 2 s"
+((w1 - w0 <= 4)) || fail "the idle window woke $((w1 - w0)) times in 2 s"
+pass "the idle window does not wake by itself ($((w1 - w0)) wake-ups in 2 s)"
+
 expect_exit_after 5 key Escape
