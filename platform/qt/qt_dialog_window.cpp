@@ -46,8 +46,13 @@ bool IsPointerBlocker(const QWidget* w) {
 }  // namespace
 
 CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    // A window with no owner is the program's main window: a top-level window of its own, with
+    // its own taskbar entry. Qt makes every dialog transient for something (its owner, or the
+    // application's hidden leader window when it has none), and taskbars skip transient
+    // windows. The dialogs it owns stay transient for it.
+    : QDialog(owner, (owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint),
       m_dialog(dialog),
       m_layout(layout) {
   setWindowTitle(QString::fromUtf8(layout.caption));
