@@ -68,8 +68,9 @@ then
   fail "the About box (${GW}x${GH}+$GX+$GY) is not centred over the main window"
 fi
 owner=$(transient_for "$about_id")
-[[ -n "$owner" ]] && ((owner == MAIN_WID)) ||
+if [[ -z "$owner" ]] || ((owner != MAIN_WID)); then
   fail "the About box is transient for '${owner:-nothing}', not the main window $MAIN_WID"
+fi
 marked_modal "$about_id" || fail "the About box is not marked modal"
 focus_window "$about_id"
 xdotool key Return
