@@ -50,8 +50,13 @@ bool IsPointerBlocker(const QWidget* w) {
 }  // namespace
 
 CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    // A window with no owner is the program's main window: a top-level window of its own, with
+    // its own taskbar entry. Qt makes every dialog transient for something (its owner, or the
+    // application's hidden leader window when it has none), and taskbars skip transient
+    // windows. The dialogs it owns stay transient for it.
+    : QDialog(owner, (owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::CustomizeWindowHint),
       m_dialog(dialog),
       m_layout(layout),
       m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
@@ -60,6 +65,8 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, 
   const CSize client = DialogClientSizePixels(layout);
   setFixedSize(client.cx, client.cy);
   setMouseTracking(true);
+  // Sees the pointer events of this window's controls; see eventFilter.
+  qApp->installEventFilter(this);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   ApplyFont();
   BuildControls();
@@ -530,21 +537,60 @@ bool CQtDialogWindow::ReachesWindow(QPoint p) const {
   return !IsPointerBlocker(childAt(p));
 }
 
+// Hands a pointer event to the dialog when the pointer, at p in client coordinates, is where
+// the window hears it. Where the pointer is decides, not which widget Qt gave the event to.
+void CQtDialogWindow::ReportPointer(const QMouseEvent& event, QPoint p) {
+  if (!ReachesWindow(p)) return;
+  const CPoint at{p.x(), p.y()};
+  const Qt::MouseButton button = event.button();
+  switch (event.type()) {
+    case QEvent::MouseMove:
+      m_dialog.OnMouseMove(0, at);
+      break;
+    // Qt turns the second press of a double click into a double-click event.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (button == Qt::LeftButton) m_dialog.OnLButtonDown(0, at);
+      if (button == Qt::RightButton) m_dialog.OnRButtonDown(0, at);
+      break;
+    case QEvent::MouseButtonRelease:
+      if (button == Qt::LeftButton) m_dialog.OnLButtonUp(0, at);
+      if (button == Qt::RightButton) m_dialog.OnRButtonUp(0, at);
+      break;
+    default:
+      break;
+  }
+}
+
 void CQtDialogWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (ReachesWindow(p)) m_dialog.OnMouseMove(0, CPoint{p.x(), p.y()});
+  ReportPointer(*event, event->position().toPoint());
 }
 
 void CQtDialogWindow::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (!ReachesWindow(p)) return;
-  if (event->button() == Qt::LeftButton) m_dialog.OnLButtonDown(0, CPoint{p.x(), p.y()});
-  if (event->button() == Qt::RightButton) m_dialog.OnRButtonDown(0, CPoint{p.x(), p.y()});
+  ReportPointer(*event, event->position().toPoint());
 }
 
 void CQtDialogWindow::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (!ReachesWindow(p)) return;
-  if (event->button() == Qt::LeftButton) m_dialog.OnLButtonUp(0, CPoint{p.x(), p.y()});
-  if (event->button() == Qt::RightButton) m_dialog.OnRButtonUp(0, CPoint{p.x(), p.y()});
+  ReportPointer(*event, event->position().toPoint());
+}
+
+// A press on a button, an edit field or the progress bar gives that control every move and the
+// release until the last button goes up (Qt's implicit grab), and those controls keep them from
+// the window. The window is not to capture the pointer through them: whatever such a control
+// gets while the pointer is over the picture or a label is reported to the window too. The
+// control still handles the event itself, so a button is pressed and clicked as ever.
+bool CQtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
+      type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease) {
+    return false;
+  }
+  auto* control = qobject_cast<QWidget*>(watched);
+  if (control == nullptr || control == this || control->window() != this ||
+      !IsPointerBlocker(control)) {
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  ReportPointer(*mouse, control->mapTo(this, mouse->position().toPoint()));
+  return false;
 }

@@ -83,6 +83,7 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Control {
@@ -107,6 +108,7 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   // True when the main window should see this pointer event: inside the client area and not
   // over a button, an edit field or the progress bar.
   bool ReachesWindow(QPoint p) const;
+  void ReportPointer(const QMouseEvent& event, QPoint p);
   void RepaintShownArea();
   void RunCommand(int id);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,6 +29,17 @@ void RaiseThisThread(int priority) {
   errno = 0;
   const int nice = ::getpriority(PRIO_PROCESS, tid);
   if (errno == 0) ::setpriority(PRIO_PROCESS, tid, nice - priority);
+}
+
+// Runs the main window until it has ended. QDialog::exec would make it application modal, which
+// the window manager is told of (_NET_WM_STATE_MODAL) and some taskbars skip; with no other
+// window of ours open at the time, modality would block nothing anyway. Dialogs it opens are
+// modal over it as ever.
+int RunTopLevel(CQtDialogWindow& window) {
+  QEventLoop loop;
+  QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::exit);
+  window.show();
+  return loop.exec(QEventLoop::DialogExec);
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ INT_PTR CQtPlatform::RunModal(CDialog& dialog) {
   const bool defaultFocus = dialog.OnInitDialog();
   window.PrepareToShow(defaultFocus);
   if (m_observer) m_observer(window);
-  const int result = window.exec();
+  const int result = owner != nullptr ? window.exec() : RunTopLevel(window);
   // The window object outlives every job it started: wait for them, serving their requests.
   WaitForWorkers(&window);
   window.ApplyPending();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Editing the field as a user does: a pen colour typed into R, G, B and "&Fill", painting with
 # the left button, a step, the zoom buttons with the grid from zoom 6, panning with a right
-# drag, the cell read-out under the pointer, and a BMP loaded through the file dialog, plus
-# the warning for a file that is not a picture.
+# drag (also one begun on "&Fill"), the cell read-out under the pointer, and a BMP loaded
+# through the file dialog, plus the warning for a file that is not a picture.
 source "$(dirname "$0")/lib.sh"
 
 readonly FILL_BTN="432 191" LOAD_BTN="432 216" STEP_BTN="432 22"
@@ -209,6 +209,23 @@ park_pointer
 wait_until 5 "the view to move by the drag" plus_now panned 20 15 6
 cell_is "$(snap panned)" 30 20 6 $FILL || fail "the plus is still at its old place after the pan"
 pass "a right drag pans the view by drag/zoom cells when the button is released"
+
+# A right press on "&Fill" goes to the button, which keeps the pointer until the release; the
+# release over the picture still pans, from the last right press the window saw, (200,150):
+# by (60,30) pixels again, to the origin (20,10). Fill itself does nothing on a right click.
+# shellcheck disable=SC2086
+move_to $FILL_BTN
+xdotool mousedown 3
+sleep 0.15
+move_to 170 135
+sleep 0.15
+move_to 140 120
+sleep 0.15
+xdotool mouseup 3
+park_pointer
+wait_until 5 "a release in the picture to pan after a press on Fill" plus_now fill-panned 10 10 6
+cell_is "$(snap fill-panned)" 20 15 6 $FILL || fail "the plus is still at (20,15) after the pan"
+pass "a right press on Fill released in the picture pans from the last right press"
 
 # Back to zoom 1, where the origin is held at (0,0).
 for _ in 1 2 3 4 5; do

@@ -92,7 +92,7 @@ wait_until() {
 readonly E2E_SKIP=77
 need_tools() {
   local t
-  for t in Xvfb xdotool xwininfo import convert python3 md5sum od; do
+  for t in Xvfb xdotool xwininfo xprop import convert python3 md5sum od; do
     command -v "$t" >/dev/null || { log "SKIP: $t is not installed"; exit $E2E_SKIP; }
   done
 }
@@ -166,6 +166,15 @@ find_windows() {
 }
 
 window_exists() { [[ -n "$(find_windows "$1")" ]]; }
+
+# The window that window $1 is transient for, as a hex id, or nothing when it is transient for
+# none.
+transient_for() {
+  xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | awk '/^WM_TRANSIENT_FOR\(WINDOW\)/ {print $NF}'
+}
+
+# True when window $1 asked the window manager to treat it as modal.
+marked_modal() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_MODAL'; }
 
 # Reads the root position and size of window $1 into WIN_X, WIN_Y, WIN_W, WIN_H. With no
 # window manager there is no frame: the X window is the client area.

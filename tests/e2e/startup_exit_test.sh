@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up and ending as a user meets them: the window's size, place and first picture, the
-# system menu with its About box and Close entry, and Esc, each ending with status 0 and no
-# window left.
+# Start-up and ending as a user meets them: the window's size, place and first picture, its
+# standing as a top-level window, the system menu with its About box and Close entry, and Esc,
+# each ending with status 0 and no window left.
 source "$(dirname "$0")/lib.sh"
 
 # The system menu is a popup of Mottle's own that opens at the window's top-left corner.
@@ -45,6 +45,13 @@ if ! near "$WIN_X" $(((SCREEN_W - WIN_W) / 2)) 1 || ! near "$WIN_Y" $(((SCREEN_H
 fi
 pass "window \"$MAIN_TITLE\" with a 480x325 client area, centred"
 
+# A desktop program's main window, with a taskbar entry of its own: transient for no other
+# window and not modal (taskbars leave out transient and modal windows).
+[[ -z "$(transient_for "$MAIN_WID")" ]] ||
+  fail "the main window is transient for window $(transient_for "$MAIN_WID")"
+marked_modal "$MAIN_WID" && fail "the main window is marked modal"
+pass "the main window is a top-level window, transient for none and not modal"
+
 # The first Reset runs on a worker after the window is up, so the white may come a moment later.
 wait_started
 shot=$(snap started)
@@ -60,11 +67,17 @@ if ! near $((GX + GW / 2)) $((WIN_X + WIN_W / 2)) 2 || ! near $((GY + GH / 2)) $
 then
   fail "the About box (${GW}x${GH}+$GX+$GY) is not centred over the main window"
 fi
+owner=$(transient_for "$about_id")
+if [[ -z "$owner" ]] || ((owner != MAIN_WID)); then
+  fail "the About box is transient for '${owner:-nothing}', not the main window $MAIN_WID"
+fi
+marked_modal "$about_id" || fail "the About box is not marked modal"
 focus_window "$about_id"
 xdotool key Return
 wait_until 5 "Enter to close the About box" about_closed
 window_exists "$MAIN_TITLE" || fail "the main window went with the About box"
-pass "Alt+Space, About Mottle... opens the About box centred over the window; Enter closes it"
+pass "Alt+Space, About Mottle... opens the About box, modal and centred over the window;"\
+  "Enter closes it"
 
 # It opens afresh every time, and Esc in it ends only the About box, not the program.
 open_about

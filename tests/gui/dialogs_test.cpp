@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <fstream>
@@ -19,6 +20,12 @@
 #include "tests/support/bmp_writer.h"
 
 namespace {
+
+// A dialog the window system keeps above the main window: transient for it.
+bool TransientFor(const QWidget& dialog, const QWidget& window) {
+  return dialog.windowHandle() != nullptr &&
+         dialog.windowHandle()->transientParent() == window.windowHandle();
+}
 
 // The main window as the About box must leave it.
 struct MainWindowState {
@@ -76,12 +83,14 @@ TEST(AboutBox, OpensFromTheSystemMenuAndClosesEveryWay) {
             EXPECT_TRUE(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3)
                 << "centred over the main window, not " << off.x() << "," << off.y() << " off";
             EXPECT_EQ(about.parentWidget(), &window) << "owned by the main window";
+            EXPECT_EQ(about.windowHandle()->transientParent(), window.windowHandle());
+            EXPECT_EQ(QApplication::activeModalWidget(), &about) << "modal over the window";
             EXPECT_EQ(s.Platform().OpenWindows().size(), 2u);
             way.close(about);
           });
       EXPECT_TRUE(opened) << "the About box did not open";
       EXPECT_EQ(s.Platform().OpenWindows().size(), 1u) << "the About box did not close";
-      EXPECT_EQ(QApplication::activeModalWidget(), &window);
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "something modal is left open";
       EXPECT_TRUE(StateOf(s) == before) << "the About box changed the main window";
     }
   });
@@ -125,6 +134,7 @@ TEST(Help, F1SaysThatNoHelpIsAvailable) {
         [&] { PressKey(window.focusWidget(), Qt::Key_F1); },
         [&](QMessageBox& box) {
           EXPECT_EQ(box.windowTitle().toStdString(), "Mottle");
+          EXPECT_TRUE(TransientFor(box, window));
           EXPECT_TRUE(box.text().contains(QStringLiteral("no help"), Qt::CaseInsensitive))
               << box.text().toStdString();
           box.button(QMessageBox::Ok)->click();
@@ -160,6 +170,7 @@ TEST_P(BadPenFields, WarnFocusTheFieldAndFillWithTheBytesAsTheyStand) {
           EXPECT_EQ(box.windowTitle().toStdString(), "Mottle");
           EXPECT_EQ(box.icon(), QMessageBox::Warning);
           EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+          EXPECT_TRUE(TransientFor(box, window));
           box.button(QMessageBox::Ok)->click();
         });
     EXPECT_TRUE(warned);
@@ -186,6 +197,7 @@ TEST(ColourChooser, ConfirmedBlueGoesToThePenFields) {
         [&] { s.Click(IDC_COLOR); },
         [&](QColorDialog& chooser) {
           EXPECT_TRUE(chooser.testOption(QColorDialog::DontUseNativeDialog));
+          EXPECT_TRUE(TransientFor(chooser, window));
           EXPECT_EQ(chooser.currentColor(), QColor(0, 0, 0)) << "starts from the black pen";
           chooser.setCurrentColor(QColor(0, 0, 255));
           chooser.accept();
@@ -278,8 +290,12 @@ TEST(FileDialog, ConfirmedBitmapLandsCentred) {
 TEST(FileDialog, CancelChangesNothing) {
   GuiSession s;
   s.Run([&](CQtDialogWindow& window) {
-    ASSERT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(QString())));
-    EXPECT_EQ(QApplication::activeModalWidget(), &window) << "nothing else opened";
+    ASSERT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); },
+                                       [&](QFileDialog& dialog) {
+                                         EXPECT_TRUE(TransientFor(dialog, window));
+                                         Choose(QString())(dialog);
+                                       }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "something else opened";
     EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE));
   });
 }

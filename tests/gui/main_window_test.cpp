@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -131,6 +132,10 @@ TEST(MainWindow, ShowsTheTemplateAtTheStandardMetrics) {
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window has a fixed size";
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // A main window of its own for the taskbar: top-level, transient for nothing, not modal.
+    EXPECT_EQ(window.windowType(), Qt::Window);
+    EXPECT_EQ(window.windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Within the few pixels a window frame adds.
     const QPoint off = window.frameGeometry().center() - screen.center();

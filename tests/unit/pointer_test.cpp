@@ -121,11 +121,41 @@ TEST(Pointer, ARightDragInsideThePictureAddsDragAndTheReleasePansWherever) {
   EXPECT_EQ(t.dlg->m_viewY, 0);
 }
 
+// Wherever the right press is, over a label, the frame's margin or below the picture, it is the
+// start of the pan, and it stays so for a later release whose own press the window never saw.
+TEST(Pointer, ARightPressOutsideThePictureIsWhereThePanStarts) {
+  struct Case {
+    CPoint press;
+    CPoint afterFirst;   // the origin after a release at (200, 150), from (100, 100)
+    CPoint afterSecond;  // and after a further release at (180, 160) with no press between
+  };
+  const Case cases[] = {
+      {{400, 122}, {150, 93}, {205, 84}},  // over the "Step:" label
+      {{5, 5}, {52, 64}, {9, 26}},         // the frame's margin
+      {{100, 318}, {75, 142}, {55, 181}},  // below the picture
+  };
+  TestWindow t;
+  t.SetZoom(4);
+  for (const Case& c : cases) {
+    t.dlg->m_viewX = 100;
+    t.dlg->m_viewY = 100;
+    RightDown(t, c.press.x, c.press.y);
+    EXPECT_EQ(t.dlg->m_dragging, 1);
+    RightUp(t, 200, 150);
+    EXPECT_EQ((CPoint{t.dlg->m_viewX, t.dlg->m_viewY}), c.afterFirst)
+        << "press at " << c.press.x << "," << c.press.y;
+    RightUp(t, 180, 160);
+    EXPECT_EQ((CPoint{t.dlg->m_viewX, t.dlg->m_viewY}), c.afterSecond)
+        << "press at " << c.press.x << "," << c.press.y;
+  }
+}
+
 TEST(Pointer, PaintingWritesTheCellAndDrawsItAlone) {
   struct Case {
     int zoom, viewX, viewY;
   };
-  for (const Case c : {Case{1, 0, 0}, Case{6, 10, 20}}) {
+  // Grid lines begin at zoom 6: a cell painted at zoom 5 is a plain square.
+  for (const Case c : {Case{1, 0, 0}, Case{5, 10, 20}, Case{6, 10, 20}}) {
     TestWindow t;
     const int z = c.zoom;
     t.SetZoom(z);
