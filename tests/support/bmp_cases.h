@@ -23,7 +23,9 @@ struct BmpCase {
 };
 
 // Test failures name the case rather than dump its bytes.
-inline void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const BmpCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 namespace bmp_cases {
 
