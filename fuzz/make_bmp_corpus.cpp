@@ -1,10 +1,13 @@
 // Writes the seed inputs of bmp_import_fuzz into a directory: each is the two 16-bit numbers
 // that choose the live size, then a small BMP file (every bit depth, top-down, run-length
-// coded, old and newer headers, and files spoilt the ways a loader must survive).
+// coded with skipped pixels, every header size, colour masks of many widths, short and
+// oversized palettes, and files spoilt the ways a loader must survive).
 // Usage: make_bmp_corpus <directory>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,10 +17,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
-
-void Put16(Bytes& out, std::uint16_t v) { bmp_detail::Put16(out, v); }
-void Put32(Bytes& out, std::uint32_t v) { bmp_detail::Put32(out, v); }
+void Put16(Bytes& out, std::uint16_t v) {
+  bmp_detail::Put16(out, v);
+}
+void Put32(Bytes& out, std::uint32_t v) {
+  bmp_detail::Put32(out, v);
+}
 
 // A picture of `colours` distinct colours laid out in runs, so run-length coding has both
 // long runs and single pixels to deal with.
@@ -134,7 +139,7 @@ Bytes Rle4(const BmpPicture& picture) {
   return out;
 }
 
-// 16 bits per pixel, 5-5-5 without masks or 5-6-5 with BI_BITFIELDS masks after the header.
+// 16 bits per pixel, 5-5-5 without masks or 5-6-5 with BMP_BITFIELDS masks after the header.
 Bytes Bmp16(const BmpPicture& picture, bool rgb565) {
   Bytes data;
   const std::size_t rowBytes = BmpRowBytes(picture.width, 16);
@@ -155,7 +160,7 @@ Bytes Bmp16(const BmpPicture& picture, bool rgb565) {
     Put32(masks, 0x07E0);
     Put32(masks, 0x001F);
   }
-  return InfoFile(picture.width, picture.height, 16, rgb565 ? BI_BITFIELDS : BI_RGB, masks, data);
+  return InfoFile(picture.width, picture.height, 16, rgb565 ? BMP_BITFIELDS : BMP_RGB, masks, data);
 }
 
 // The oldest header, 12 bytes with 16-bit sizes, and 24 bits per pixel.
@@ -193,28 +198,68 @@ Bytes V4Header32(const BmpPicture& picture) {
   Put32(file, static_cast<std::uint32_t>(-picture.height));
   Put16(file, 1);
   Put16(file, 32);
-  Put32(file, BI_BITFIELDS);
+  Put32(file, BMP_BITFIELDS);
   Put32(file, 4 * static_cast<std::uint32_t>(picture.pixels.size()));
   Put32(file, 2835);
   Put32(file, 2835);
   Put32(file, 0);
   Put32(file, 0);
-  Put32(file, 0x00FF0000);  // red
-  Put32(file, 0x0000FF00);  // green
-  Put32(file, 0x000000FF);  // blue
-  Put32(file, 0xFF000000);  // alpha
-  Put32(file, 0x73524742);  // 'sRGB' colour space
+  Put32(file, 0x00FF0000);   // red
+  Put32(file, 0x0000FF00);   // green
+  Put32(file, 0x000000FF);   // blue
+  Put32(file, 0xFF000000);   // alpha
+  Put32(file, 0x73524742);   // 'sRGB' colour space
   file.resize(14 + 108, 0);  // end points and gamma, unused for sRGB
   int k = 0;
   for (COLORREF c : picture.pixels) {
-    file.insert(file.end(), {GetBValue(c), GetGValue(c), GetRValue(c),
-                             static_cast<std::uint8_t>(k++ * 37)});
+    file.insert(file.end(),
+                {GetBValue(c), GetGValue(c), GetRValue(c), static_cast<std::uint8_t>(k++ * 37)});
   }
   return file;
 }
 
+// A 6 x 3 picture of raw pixel words through colour masks, in a header of the given size.
+Bytes Masked(int bits, std::uint32_t infoSize, std::uint32_t compression,
+             std::initializer_list<std::uint32_t> masks) {
+  BmpLayout layout;
+  layout.bitsPerPixel = bits;
+  layout.infoSize = infoSize;
+  layout.compression = compression;
+  std::copy(masks.begin(), masks.end(), layout.masks);
+  const Bytes rows = BmpRows(6, 3, bits, BmpRowOrder::BottomUp, [](int i, int j) {
+    return j == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>((i * 0x2F1B3A7u) ^ (j * 0x1040C03u));
+  });
+  return BmpFile(layout, 6, 3, rows);
+}
+
+// Palette indices (with skipped pixels for run-length coding) under a palette of `entries`.
+Bytes Indexed(int bits, std::uint32_t infoSize, std::uint32_t compression, int entries, int width,
+              int height, bool skips) {
+  BmpLayout layout;
+  layout.bitsPerPixel = bits;
+  layout.infoSize = infoSize;
+  layout.compression = compression;
+  for (int k = 0; k < entries; ++k) {
+    layout.palette.push_back(RGB(static_cast<std::uint8_t>(k * 53), static_cast<std::uint8_t>(~k),
+                                 static_cast<std::uint8_t>(k * 7)));
+  }
+  const int colours = std::min(entries, 1 << bits);
+  std::vector<int> indices;
+  for (int k = 0; k < width * height; ++k) {
+    const bool skipped = skips && (k % 11 == 4 || k % 11 == 5 || k % 13 == 0);
+    indices.push_back(skipped ? BMP_SKIPPED : (k * 5 + k / 7) % colours);
+  }
+  const Bytes data = compression == BMP_RGB
+                         ? BmpRows(width, height, bits, BmpRowOrder::BottomUp,
+                                   [&](int i, int j) {
+                                     return static_cast<std::uint32_t>(indices[j * width + i]);
+                                   })
+                         : BmpRle(width, height, bits, indices);
+  return BmpFile(layout, width, height, data);
+}
+
 Bytes Rle(const BmpPicture& picture, int bits, const Bytes& data) {
-  return InfoFile(picture.width, picture.height, bits, bits == 8 ? BI_RLE8 : BI_RLE4,
+  return InfoFile(picture.width, picture.height, bits, bits == 8 ? BMP_RLE8 : BMP_RLE4,
                   PaletteBytes(picture, bits), data);
 }
 
@@ -262,6 +307,19 @@ int main(int argc, char** argv) {
       {"rle8", 372, 297, Rle(sixteen, 8, Rle8(sixteen, false))},
       {"rle8-delta", 4, 3, Rle(sixteen, 8, Rle8(sixteen, true))},
       {"rle4", 372, 297, Rle(sixteen, 4, Rle4(sixteen))},
+      {"bpp16-3-10-3", 5, 3, Masked(16, 40, BMP_BITFIELDS, {0xE000, 0x1FF8, 0x0007})},
+      {"bpp16-4444-v3-header", 372, 297, Masked(16, 56, BMP_BITFIELDS, {0xF00, 0xF0, 0xF, 0xF000})},
+      {"bpp16-565-v2-header", 372, 297, Masked(16, 52, BMP_BITFIELDS, {0xF800, 0x7E0, 0x1F})},
+      {"bpp32-10-10-10-2-v5-header", 372, 297,
+       Masked(32, 124, BMP_BITFIELDS, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000})},
+      {"bpp32-11-11-10-alpha-bitfields", 4, 2,
+       Masked(32, 40, BMP_ALPHABITFIELDS, {0xFFE00000, 0x1FFC00, 0x3FF, 0})},
+      {"bpp2", 372, 297, Indexed(2, 40, BMP_RGB, 4, 13, 3, false)},
+      {"bpp8-core-header-short-palette", 372, 297, Indexed(8, 12, BMP_RGB, 20, 7, 3, false)},
+      {"bpp4-os2-16-byte-header", 372, 297, Indexed(4, 16, BMP_RGB, 16, 9, 2, false)},
+      {"bpp4-oversized-palette", 372, 297, Indexed(4, 40, BMP_RGB, 19, 9, 2, false)},
+      {"rle8-skips", 372, 297, Indexed(8, 40, BMP_RLE8, 20, 15, 5, true)},
+      {"rle4-skips", 372, 297, Indexed(4, 40, BMP_RLE4, 16, 15, 5, true)},
       {"broken-truncated", 372, 297, TruncatedBmp(rgb24, rgb24.size() - 20)},
       {"broken-header-only", 372, 297, TruncatedBmp(rgb24, 30)},
       {"broken-magic", 372, 297, BmpWithBadMagic(rgb24)},

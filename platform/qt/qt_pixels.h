@@ -26,9 +26,3 @@ inline QImage IconToImage(const IconImage& icon) {
                 static_cast<qsizetype>(icon.size) * 4, QImage::Format_ARGB32)
       .copy();
 }
-
-// A decoded picture's pixel as a cell colour.
-inline COLORREF CellFromRgb(QRgb rgb) {
-  return RGB(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
-             static_cast<std::uint8_t>(qBlue(rgb)));
-}

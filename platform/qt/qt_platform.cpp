@@ -14,9 +14,9 @@
 #include <cassert>
 #include <system_error>
 
+#include "platform/bmp_decoder.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_window.h"
-#include "platform/qt/qt_bitmap_reader.h"
 #include "platform/resources.h"
 
 namespace {
@@ -44,7 +44,9 @@ int RunTopLevel(CQtDialogWindow& window) {
 
 }  // namespace
 
-CQtPlatform::CQtPlatform() { SetPlatform(this); }
+CQtPlatform::CQtPlatform() {
+  SetPlatform(this);
+}
 
 CQtPlatform::~CQtPlatform() {
   for (Worker& w : m_workers) {
@@ -134,14 +136,23 @@ CImageLoadResult CQtPlatform::LoadBitmapFile(const std::string& path, std::int64
     result.error = file.errorString().toStdString();
     return result;
   }
-  return ReadBitmap(file, maxPixels);
+  // Mapped rather than read, so a huge file costs only the pages the decoder looks at.
+  const qint64 size = file.size();
+  if (size > 0) {
+    if (const uchar* mapped = file.map(0, size)) {
+      return DecodeBmp({mapped, static_cast<std::size_t>(size)}, maxPixels);
+    }
+  }
+  const QByteArray bytes = file.readAll();
+  return DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                    static_cast<std::size_t>(bytes.size())},
+                   maxPixels);
 }
 
 void CQtPlatform::ShowHelp(const std::string& appName) {
   QWidget* owner = m_open.empty() ? nullptr : m_open.back();
   const QString name = QString::fromStdString(appName);
   QMessageBox box(QMessageBox::Information, name,
-                  QStringLiteral("No help is available for %1.").arg(name), QMessageBox::Ok,
-                  owner);
+                  QStringLiteral("No help is available for %1.").arg(name), QMessageBox::Ok, owner);
   box.exec();
 }

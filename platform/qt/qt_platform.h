@@ -1,5 +1,5 @@
 // CQtPlatform: the platform services on Qt 6. It runs our dialogs modally, starts workers on
-// their own threads and reads BMP files through Qt's image reader. A dialog's modal run ends
+// their own threads and hands the bytes of BMP files to our own decoder. A dialog's modal run ends
 // only when every worker started from it has finished; meanwhile their requests are served.
 #pragma once
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Editing the field as a user does: a pen colour typed into R, G, B and "&Fill", painting with
 # the left button, a step, the zoom buttons with the grid from zoom 6, panning with a right
-# drag (also one begun on "&Fill"), the cell read-out under the pointer, and a BMP loaded
-# through the file dialog, plus the warning for a file that is not a picture.
+# drag (also one begun on "&Fill"), the cell read-out under the pointer, and BMPs (24-bit,
+# 16-bit 5-5-5, 32-bit 10-10-10) loaded through the file dialog, plus the warning for a file
+# that is not a picture.
 source "$(dirname "$0")/lib.sh"
 
 readonly FILL_BTN="432 191" LOAD_BTN="432 216" STEP_BTN="432 22"
@@ -249,6 +250,25 @@ for p in "135 123" "236 123" "136 122" "136 174" "235 174" "236 173"; do
 done
 plus_at "$shot" 30 20 1 || fail "loading the picture changed cells outside it"
 pass "a 100x51 BMP loads through the file dialog upright at (136,123), the rest unchanged"
+
+# Pictures with channels narrower and wider than 8 bits, each over the last at the same place:
+# white lands as FFFFFF and the top-left pixel, red at its top level, as FF0000.
+masked_shown() { [[ $(pixel_at $((PIC_L + 137)) $((PIC_T + 123))) == FFFFFF ]]; }
+write_masked_bmp "$E2E_TMP/rgb555.bmp" 100 51 16
+write_masked_bmp "$E2E_TMP/rgb101010.bmp" 100 51 32 3FF00000 000FFC00 000003FF
+for name in rgb555 rgb101010; do
+  open_file_dialog "$E2E_TMP/$name.bmp" "$name"
+  wait_until 10 "the $name picture to appear" masked_shown
+  shot=$(snap "loaded-$name")
+  white=$(count_colour "$shot" $((PIC_L + 136)) $((PIC_T + 123)) 100 51 FFFFFF)
+  ((white == 100 * 51 - 1)) || fail "the $name picture shows $white white pixels, not $((100 * 51 - 1))"
+  [[ $(px "$shot" $((PIC_L + 136)) $((PIC_T + 123))) == FF0000 ]] || fail "the $name picture's corner is not FF0000"
+  # Back to the red picture, so the next one shows that it was loaded.
+  open_file_dialog "$E2E_TMP/picture.bmp" "back-from-$name"
+  wait_until 10 "the red picture to come back" bmp_shown
+done
+shot=$(snap back-to-red)
+pass "16-bit 5-5-5 and 32-bit 10-10-10 BMPs load with white as FFFFFF and their red as FF0000"
 
 # A file that is not a picture: a warning box, and the field stays as it was.
 before=$(region_sig "$shot" $PIC_L $PIC_T $PIC_W $PIC_H)

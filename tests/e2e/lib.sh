@@ -370,5 +370,31 @@ open(path, "wb").write(header + info + pixels)
 EOF
 }
 
+# A bottom-up BMP whose pixels are packed through colour masks: FILE W H BITS (16 or 32), then
+# the red, green and blue masks in hex, written as bit fields after the header; with no masks,
+# a 16-bit picture in the uncompressed 5-5-5 layout. The top-left pixel is red at its top
+# level, the rest white: every channel at its top level.
+write_masked_bmp() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+path, w, h, bits = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+masks = [int(m, 16) for m in sys.argv[5:8]] or [0x7C00, 0x03E0, 0x001F]
+white = masks[0] | masks[1] | masks[2]
+stride = (w * bits // 8 + 3) & ~3
+fmt = "<H" if bits == 16 else "<I"
+rows = []
+for y in range(h - 1, -1, -1):
+    row = b"".join(struct.pack(fmt, masks[0] if (x, y) == (0, 0) else white) for x in range(w))
+    rows.append(row + b"\0" * (stride - len(row)))
+pixels = b"".join(rows)
+tables = struct.pack("<III", *masks) if len(sys.argv) > 5 else b""
+offset = 54 + len(tables)
+header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, 3 if tables else 0, len(pixels), 2835,
+                   2835, 0, 0)
+open(path, "wb").write(header + info + tables + pixels)
+EOF
+}
+
 MOTTLE=${1:-}
 [[ -n "$MOTTLE" && -x "$MOTTLE" ]] || { log "usage: $0 path/to/Mottle"; exit 2; }

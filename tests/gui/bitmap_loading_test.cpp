@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/qt_platform.h"
+#include "tests/support/bmp_cases.h"
 #include "tests/support/bmp_writer.h"
 
 namespace {
@@ -90,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
              (info.param.order == BmpRowOrder::TopDown ? "TopDown" : "BottomUp");
     });
 
+// The decoder's table of variants, read from files through the platform as the window reads
+// them: the same pixels or the same reason.
+class BitmapTable : public BitmapFiles, public ::testing::WithParamInterface<BmpCase> {};
+
+TEST_P(BitmapTable, ReadFromAFile) {
+  const BmpCase& c = GetParam();
+  const CImageLoadResult loaded = m_platform.LoadBitmapFile(Write("case.bmp", c.file), MAX_PIXELS);
+  if (!c.reason.empty()) {
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error, c.reason);
+    return;
+  }
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  ASSERT_EQ(loaded.image.width, c.expected.width);
+  ASSERT_EQ(loaded.image.height, c.expected.height);
+  EXPECT_EQ(loaded.image.pixels, c.expected.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, BitmapTable, ::testing::ValuesIn(BmpCases()),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(BitmapFiles, OnePixelPicture) {
   const BmpPicture dot{1, 1, {RGB(1, 2, 3)}};
   const CImageLoadResult loaded =
@@ -130,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](const auto& good) {
                  return TruncatedBmp(good, BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE);
                }},
+        Broken{"OneByteShort",
+               [](const auto& good) { return TruncatedBmp(good, good.size() - 1); }},
         Broken{"HalfThePixels",
                [](const auto& good) { return TruncatedBmp(good, good.size() - 40); }},
         Broken{"WidthZero", [](const auto& good) { return BmpWithClaimedSize(good, 0, 4); }},

@@ -287,6 +287,69 @@ TEST(FileDialog, ConfirmedBitmapLandsCentred) {
   });
 }
 
+// A 1-bit picture of `width` x 4096 pixels whose index changes along both axes, so a shifted
+// or flipped placement shows: index 1 where exactly one of i % 3 and j % 5 is zero.
+constexpr COLORREF WIDE_0 = RGB(200, 10, 10), WIDE_1 = RGB(10, 10, 200);
+bool WideIndex(int i, int j) {
+  return (i % 3 == 0) != (j % 5 == 0);
+}
+QString WriteWidePicture(const QTemporaryDir& dir, int width) {
+  const QString path = dir.filePath(QStringLiteral("wide.bmp"));
+  BmpLayout layout;
+  layout.bitsPerPixel = 1;
+  layout.palette = {WIDE_0, WIDE_1};
+  const auto rows = BmpRows(width, 4096, 1, BmpRowOrder::BottomUp,
+                            [](int i, int j) { return WideIndex(i, j) ? 1u : 0u; });
+  EXPECT_TRUE(SaveBmpFile(path.toStdString(), BmpFile(layout, width, 4096, rows)));
+  return path;
+}
+
+// The program's own limit, through the window's own reading: 4096 x 4096 pixels load and land
+// with their middle in the middle of the field; one column more is refused by its size.
+TEST(FileDialog, TheLargestPictureLoadsAroundItsMiddle) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = WriteWidePicture(dir, 4096);
+  GuiSession s;
+  s.Run([&](CQtDialogWindow&) {
+    ASSERT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path)));
+    const CAutomatonDlg& dlg = s.Dlg();
+    const int x0 = (dlg.m_width - 4096) / 2, y0 = (dlg.m_height - 4096) / 2;
+    int wrong = 0;
+    for (int x = 0; x < dlg.m_width; ++x) {
+      for (int y = 0; y < dlg.m_height; ++y) {
+        const COLORREF want = WideIndex(x - x0, y - y0) ? WIDE_1 : WIDE_0;
+        wrong += dlg.m_cells[CellIndex(x, y)] != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "cells that do not hold the picture's middle";
+  });
+}
+
+TEST(FileDialog, APictureOverTheLimitIsRefusedByItsSize) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = WriteWidePicture(dir, 4097);
+  GuiSession s;
+  s.Run([&](CQtDialogWindow&) {
+    QString told;
+    const bool warned = WithModal<QMessageBox>(
+        [&] {
+          EXPECT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path)));
+        },
+        [&](QMessageBox& box) {
+          told = box.text();
+          box.button(QMessageBox::Ok)->click();
+        });
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(told.toStdString(), "The file \"" + path.toStdString() +
+                                      "\" could not be read as a bitmap:\nthe picture is 4097 x "
+                                      "4096 pixels, and the largest that can be read is "
+                                      "16,777,216 pixels (4096 x 4096)");
+    EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE));
+  });
+}
+
 TEST(FileDialog, CancelChangesNothing) {
   GuiSession s;
   s.Run([&](CQtDialogWindow& window) {
