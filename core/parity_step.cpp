@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/parity_kernel.h"
+#include "core/progress_convention.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource.h"
 
@@ -12,11 +13,11 @@ void CAutomatonDlg::Step() {
   const int width = m_width;
   const int height = m_height;
   for (std::uint16_t x = 0; x < m_width; ++x) {
-    m_progress.SetPos(x);
+    m_progress.SetPos(ProgressPosition(ProgressPhase::Compute, width, x));
     ComputeParityColumn(m_cells, m_next, x, width, height);
   }
   for (std::uint16_t x = 0; x < m_width; ++x) {
-    m_progress.SetPos(width + x);
+    m_progress.SetPos(ProgressPosition(ProgressPhase::Copy, width, x));
     CopyLiveColumn(m_next, m_cells, x, height);
   }
   DrawVisibleCells();

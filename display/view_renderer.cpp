@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/cell_grid.h"
+#include "core/progress_convention.h"
 #include "shell/automaton_dlg.h"
 
 int CAutomatonDlg::VisibleColumns() const { return (m_width + m_zoom - 1) / m_zoom; }
@@ -50,7 +51,7 @@ void CAutomatonDlg::DrawCellsInTiles() {
   for (int i0 = 0; i0 < columns; i0 += perTile) {
     const int n = std::min(perTile, columns - i0);
     for (int k = 0; k < n; ++k) {
-      m_progress.SetPos(2 * m_width + (i0 + k) * z);
+      m_progress.SetPos(ProgressPosition(ProgressPhase::Redraw, m_width, (i0 + k) * z));
       cells[k] = m_cells + CellIndex(m_viewX + i0 + k, m_viewY);
     }
     const int left = i0 * z;
@@ -84,7 +85,7 @@ void CAutomatonDlg::DrawCellsOneByOne() {
   const int columns = VisibleColumns();
   const int rows = VisibleRows();
   for (int i = 0; i < columns; ++i) {
-    m_progress.SetPos(2 * m_width + i * m_zoom);
+    m_progress.SetPos(ProgressPosition(ProgressPhase::Redraw, m_width, i * m_zoom));
     const COLORREF* column = m_cells + CellIndex(m_viewX + i, m_viewY);
     for (int j = 0; j < rows; ++j) DrawCell(i, j, column[j]);
   }

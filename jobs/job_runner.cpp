@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/cell_grid.h"
+#include "core/progress_convention.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource.h"
 
@@ -79,7 +80,7 @@ void CAutomatonDlg::ResetGrid() {
   {
     std::scoped_lock lock(m_fieldLock);
     m_generation = 0;
-    m_progress.SetRange32(0, 3 * m_width);
+    m_progress.SetRange32(0, ProgressUpper(m_width));
     ClearCells();
     DrawVisibleCells();
     m_shown.PublishIfDue(m_backBitmap);
