@@ -6,7 +6,7 @@
 #include "core/parity_kernel.h"
 #include "core/progress_convention.h"
 #include "shell/automaton_dlg.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 void CAutomatonDlg::Step() {
   std::scoped_lock lock(m_fieldLock);

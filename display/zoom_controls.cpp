@@ -2,7 +2,7 @@
 #include <charconv>
 
 #include "shell/automaton_dlg.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 namespace {
 

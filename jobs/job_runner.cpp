@@ -7,7 +7,7 @@
 #include "core/cell_grid.h"
 #include "core/progress_convention.h"
 #include "shell/automaton_dlg.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/afx_types.h"
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 
 class CDataExchange;
 class CDialog;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/afx_types.h"
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 
 class CDialog;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/dialog.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 class CAboutDlg : public CDialog {
  public:

@@ -6,7 +6,7 @@
 
 #include "platform/data_exchange.h"
 #include "shell/about_dlg.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 namespace {
 

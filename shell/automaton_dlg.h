@@ -10,7 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/platform.h"
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 #include "platform/shown_frame.h"
 #include "shell/ticket_mutex.h"
 

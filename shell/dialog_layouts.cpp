@@ -1,7 +1,7 @@
 // The layouts of the About box and the main window, in dialog units, in tab order.
 #include "shell/dialog_layouts.h"
 
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 namespace {
 

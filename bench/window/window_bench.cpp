@@ -27,7 +27,7 @@
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/automaton_dlg.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 namespace {
 

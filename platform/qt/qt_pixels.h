@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "platform/gdi.h"
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 
 // Copies cell colours into an image of the same size in Qt's RGB32 order (0xFFRRGGBB), the
 // order the screen takes without a further conversion.

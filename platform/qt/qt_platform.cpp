@@ -17,7 +17,7 @@
 #include "platform/bmp_decoder.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_window.h"
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/gdi.h"
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 
 CRecordingWindow::CRecordingWindow(const DialogTemplate& layout) : m_layout(layout) {
   m_caption = layout.caption;

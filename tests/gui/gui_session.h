@@ -20,7 +20,7 @@
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/automaton_dlg.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 // Generous: a wait only runs this long when the test is failing anyway.
 constexpr int WAIT_DEADLINE_MS = 10000;

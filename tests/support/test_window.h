@@ -10,7 +10,7 @@
 #include "platform/recording/recording_window.h"
 #include "shell/automaton_dlg.h"
 #include "shell/dialog_layouts.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 struct TestWindow {
   // The platform goes first at the end, so that real worker threads are joined while the

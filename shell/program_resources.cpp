@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/resources.h"
+#include "platform/resource_lookup.h"
 #include "shell/dialog_layouts.h"
-#include "shell/resource.h"
+#include "shell/resource_ids.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Numbers of the program's resources, commands and controls.
+// Numbers of the program's resources, commands and controls: the ids that the layouts, the
+// message table and the platform share.
 #pragma once
 
 #include "platform/afx_types.h"
