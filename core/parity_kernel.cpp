@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/cell_grid.h"
+#include "core/progress_convention.h"
 
 namespace {
 
@@ -44,4 +45,16 @@ void CopyLiveColumn(const COLORREF* from, COLORREF* to, int x, int height) {
   if (height <= 0) return;
   std::memcpy(to + CellIndex(x, 0), from + CellIndex(x, 0),
               static_cast<std::size_t>(height) * sizeof(COLORREF));
+}
+
+void ParityGeneration(COLORREF* cur, COLORREF* next, int width, int height,
+                      const CProgressSink& progress) {
+  for (int x = 0; x < width; ++x) {
+    progress.SetPos(ProgressPosition(ProgressPhase::Compute, width, x));
+    ComputeParityColumn(cur, next, x, width, height);
+  }
+  for (int x = 0; x < width; ++x) {
+    progress.SetPos(ProgressPosition(ProgressPhase::Copy, width, x));
+    CopyLiveColumn(next, cur, x, height);
+  }
 }

@@ -3,6 +3,7 @@
 // vectorises.
 #pragma once
 
+#include "core/progress_sink.h"
 #include "platform/afx_types.h"
 
 // The exclusive-or of a cell and its four orthogonal neighbours.
@@ -17,3 +18,9 @@ void ComputeParityColumn(const COLORREF* cur, COLORREF* next, int x, int width, 
 
 // Copies rows 0 to height - 1 of column x from one plane to the other.
 void CopyLiveColumn(const COLORREF* from, COLORREF* to, int x, int height);
+
+// One generation over the live area of width x height: next gets the rule's result from cur and
+// cur then gets next back, neither touched outside the live area. Sets the compute phase's
+// progress position for every column, then the copy phase's, in column order.
+void ParityGeneration(COLORREF* cur, COLORREF* next, int width, int height,
+                      const CProgressSink& progress);

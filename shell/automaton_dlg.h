@@ -15,6 +15,7 @@
 #include "shell/ticket_mutex.h"
 
 class CDataExchange;
+class CProgressSink;
 
 class CAutomatonDlg : public CDialog {
  public:
@@ -43,8 +44,9 @@ class CAutomatonDlg : public CDialog {
   void RedrawView();
   // RedrawView without its last act, the return of the progress bar to 0.
   void DrawVisibleCells();
-  void DrawCellsInTiles();
-  void DrawCellsOneByOne();
+  // Where the step and the redraw send their progress positions: the progress bar once it
+  // exists.
+  CProgressSink ProgressSink();
   // Publishes the frame the last step may have left unshown and asks for a repaint; a job's
   // last word before it unlocks the controls. Takes the lock.
   void ShowLastFrame();
