@@ -38,9 +38,10 @@ inline void ReferenceRenderCellByCell(const CellView& view, CBitmap& bitmap, COL
 }
 
 // The same picture a tile of visible columns at a time, each column read downwards and whole
-// pixel rows written.
-inline void ReferenceRenderInTiles(const CellView& view, const PixelTarget& target,
-                                   const CProgressSink& progress) {
+// pixel rows written. Progress is anything with SetPos(int), as for the step's reference.
+template <class Progress>
+void ReferenceRenderInTiles(const CellView& view, const PixelTarget& target,
+                            const Progress& progress) {
   constexpr int TILE_PIXELS = 16;
   const int z = view.zoom;
   const bool grid = z > 5;

@@ -49,8 +49,11 @@ inline void CopyColumn(const COLORREF* from, COLORREF* to, int x, int height) {
 
 }  // namespace reference
 
-inline void ReferenceTwoPhaseGeneration(COLORREF* cur, COLORREF* next, int width, int height,
-                                        const CProgressSink& progress) {
+// Progress is anything with SetPos(int): a CProgressSink, or the window's progress bar itself as
+// the step used it before.
+template <class Progress>
+void ReferenceTwoPhaseGeneration(COLORREF* cur, COLORREF* next, int width, int height,
+                                 const Progress& progress) {
   for (int x = 0; x < width; ++x) {
     progress.SetPos(ProgressPosition(ProgressPhase::Compute, width, x));
     reference::ComputeColumn(cur, next, x, width, height);

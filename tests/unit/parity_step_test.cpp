@@ -181,15 +181,20 @@ TEST(ParityStep, CountsGenerationsInTheLabelAndRepaints) {
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2147483648");
 }
 
-TEST(ParityStep, TheColumnKernelHandlesDegenerateHeights) {
+TEST(ParityStep, TheKernelHandlesDegenerateHeights) {
   // Heights 1 and 2 make a cell its own neighbour or its neighbour's twice.
-  for (const int height : {1, 2, 3}) {
-    std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS), ref(GRID_CELLS);
-    FillRandom(cur.data(), static_cast<std::uint32_t>(height));
-    for (int x = 0; x < 3; ++x) ComputeParityColumn(cur.data(), next.data(), x, 3, height);
-    NaiveParityStep(cur.data(), ref.data(), 3, height);
-    for (int x = 0; x < 3; ++x) {
-      for (int y = 0; y < height; ++y) ASSERT_EQ(next[CellIndex(x, y)], ref[CellIndex(x, y)]);
+  for (const bool portable : CodePaths()) {
+    const ScopedCodePath path(portable);
+    for (const int height : {1, 2, 3}) {
+      std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS), ref(GRID_CELLS);
+      FillRandom(cur.data(), static_cast<std::uint32_t>(height));
+      NaiveParityStep(cur.data(), ref.data(), 3, height);
+      ParityGeneration(cur.data(), next.data(), 3, height, CProgressSink());
+      for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < height; ++y) {
+          ASSERT_EQ(cur[CellIndex(x, y)], ref[CellIndex(x, y)]) << CodePathName(portable);
+        }
+      }
     }
   }
 }
