@@ -1,6 +1,6 @@
-// One generation: the compute and copy phases column by column with the progress bar
-// following, then the redraw and the count. The whole generation holds the field lock, so a
-// cell painted meanwhile lands either before the step reads the plane or after it wrote it.
+// One generation: the next plane computed and copied back with the progress bar following
+// (core/parity_kernel.h), then the redraw and the count. The whole generation holds the field lock,
+// so a cell painted meanwhile lands either before the step reads the plane or after it wrote it.
 #include <charconv>
 
 #include "core/parity_kernel.h"

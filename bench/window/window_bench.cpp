@@ -315,7 +315,13 @@ class WindowBench {
         done.uiBusyShare = Seconds(m_app.busy) / seconds;
         m_results.push_back(done);
         Click(IDC_AUTO);
-        WhenIdle([this, index] { MeasureZoom(index + 1); });
+        // Step back to back once more after Auto and the mean of both taken, so that a change
+        // of the machine's load during the run weighs on both sides of the ratio alike.
+        WhenIdle([this, index] {
+          ZoomFigures& last = m_results.back();
+          last.directPerSecond = (last.directPerSecond + DirectStepsPerSecond()) / 2;
+          MeasureZoom(index + 1);
+        });
       });
     });
   }
@@ -358,7 +364,8 @@ class WindowBench {
     }
     std::printf(
         "\ndirect: Step called back to back on the user-interface thread of the same "
-        "window, without\nthe worker or the event loop; frames/s counts the window's "
+        "window, without\nthe worker or the event loop, just before and just after Auto (the "
+        "mean); frames/s counts the window's "
         "paint events under Auto; UI busy is the share of the user-interface thread's time\n"
         "spent dispatching events (paints, control updates, timers) while Auto runs.\n");
     std::printf("\ngoal: zoom 1 at least %.0f generations per second under Auto: %s (%.0f)\n",
