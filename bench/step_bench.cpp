@@ -1,7 +1,8 @@
 // One generation on the standard 372 x 297 field, measured beside its limits and its former
-// implementation: the traffic floor (a plain copy reading one plane and writing two), the
-// two-phase step and tile renderer the program had before (the baseline, kept in
-// tests/support), the naive rule, and the fused step and vector redraw the program runs now.
+// implementation: the traffic floor (plain copies of the same memory, plane after plane and,
+// stricter, column by column), the two-phase step and tile renderer the program had before (the
+// baseline, kept in tests/support), the naive rule, and the fused step and vector redraw the
+// program runs now.
 // The ratios are printed at the end, all from this one run.
 #include <benchmark/benchmark.h>
 
@@ -41,8 +42,8 @@ void CopyColumn(const COLORREF* from, COLORREF* to, int x) {
   std::memcpy(to + CellIndex(x, 0), from + CellIndex(x, 0), H * sizeof(COLORREF));
 }
 
-// The least memory traffic a generation can have: the current plane read, the next one written
-// and the current one written back, here as the plain copies of the two phases.
+// The traffic floor of one generation: the current plane read and the next one written, then
+// the next one read and the current one written back, as plain copies, plane after plane.
 void BM_TrafficFloor(benchmark::State& state) {
   auto p = RandomPlanes();
   for (auto _ : state) {
@@ -52,6 +53,20 @@ void BM_TrafficFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TrafficFloor);
+
+// A stricter floor: the same copies column by column, so that the second reads what the first
+// just wrote from the first-level cache and only one plane is read from memory.
+void BM_FusedCopyFloor(benchmark::State& state) {
+  auto p = RandomPlanes();
+  for (auto _ : state) {
+    for (int x = 0; x < W; ++x) {
+      CopyColumn(p->cur, p->next, x);
+      CopyColumn(p->next, p->cur, x);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FusedCopyFloor);
 
 void BM_ComputeAndCopy(benchmark::State& state) {
   auto p = RandomPlanes();
@@ -211,6 +226,9 @@ int main(int argc, char** argv) {
   std::printf("\nRatios (time per iteration, same run):\n");
   ratio("BM_ComputeAndCopy", "BM_TrafficFloor", "(goal: at most 1.4)");
   ratio("BM_BaselineComputeAndCopy", "BM_TrafficFloor");
+  ratio("BM_ComputeAndCopy", "BM_FusedCopyFloor");
+  ratio("BM_BaselineComputeAndCopy", "BM_FusedCopyFloor");
+  ratio("BM_TrafficFloor", "BM_FusedCopyFloor");
   ratio("BM_BaselineComputeAndCopy", "BM_ComputeAndCopy");
   ratio("BM_NaiveComputeAndCopy", "BM_ComputeAndCopy");
   ratio("BM_BaselineStep/1", "BM_Step/1", "(goal: at least 1.6)");
