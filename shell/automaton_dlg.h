@@ -21,6 +21,7 @@
 #include "shell/ticket_mutex.h"
 
 class CDataExchange;
+class CProgressSink;
 
 class CAutomatonDlg : public CDialog {
  public:
@@ -51,8 +52,9 @@ class CAutomatonDlg : public CDialog {
   void RedrawView() REQUIRES(m_fieldLock);
   // RedrawView without its last act, the return of the progress bar to 0.
   void DrawVisibleCells() REQUIRES(m_fieldLock);
-  void DrawCellsInTiles() REQUIRES(m_fieldLock);
-  void DrawCellsOneByOne() REQUIRES(m_fieldLock);
+  // Where the step and the redraw send their progress positions: the progress bar once it
+  // exists.
+  CProgressSink ProgressSink();
   // Publishes the frame the last step may have left unshown and asks for a repaint; a job's
   // last word before it unlocks the controls.
   void ShowLastFrame() EXCLUDES(m_fieldLock);

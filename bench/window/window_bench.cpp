@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -39,7 +39,7 @@ constexpr int DIRECT_MS = 300;
 // Only a broken build takes this long; the bench then says so and ends.
 constexpr int DEADLINE_MS = 120000;
 constexpr double GOAL_ZOOM1_GENERATIONS = 5000;
-constexpr double GOAL_AUTO_SHARE = 0.7;
+constexpr double GOAL_AUTO_SHARE = 0.9;
 constexpr double GOAL_BLOCKED_MS = 5;
 constexpr int IDLE_MS = 3000;
 
@@ -261,13 +261,16 @@ class WindowBench {
         const long before = VoluntarySwitches(uiThread);
         std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_MS));
         const long after = VoluntarySwitches(uiThread);
-        QMetaObject::invokeMethod(m_window, [this, before, after] {
-          m_app.countingIdle = false;
-          m_idleWakeups = (after - before) * 1000.0 / IDLE_MS;
-          m_idleEventsPerSecond = m_app.idleEvents * 1000.0 / IDLE_MS;
-          m_idleCounter.join();
-          End();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_window,
+            [this, before, after] {
+              m_app.countingIdle = false;
+              m_idleWakeups = (after - before) * 1000.0 / IDLE_MS;
+              m_idleEventsPerSecond = m_app.idleEvents * 1000.0 / IDLE_MS;
+              m_idleCounter.join();
+              End();
+            },
+            Qt::QueuedConnection);
       });
     });
     poll->start();
@@ -312,7 +315,13 @@ class WindowBench {
         done.uiBusyShare = Seconds(m_app.busy) / seconds;
         m_results.push_back(done);
         Click(IDC_AUTO);
-        WhenIdle([this, index] { MeasureZoom(index + 1); });
+        // Step back to back once more after Auto and the mean of both taken, so that a change
+        // of the machine's load during the run weighs on both sides of the ratio alike.
+        WhenIdle([this, index] {
+          ZoomFigures& last = m_results.back();
+          last.directPerSecond = (last.directPerSecond + DirectStepsPerSecond()) / 2;
+          MeasureZoom(index + 1);
+        });
       });
     });
   }
@@ -331,9 +340,10 @@ class WindowBench {
         "start-up: DoModal to the first frame %.1f ms, to the first frame after the first "
         "Reset %.1f ms\n",
         m_paints->firstFrameMs, m_paints->firstResetFrameMs);
-    std::printf("start-up: from the start of main, before the application object, to the first "
-                "frame %.1f ms\n\n",
-                Ms(m_paints->firstFrameAt - m_processStart));
+    std::printf(
+        "start-up: from the start of main, before the application object, to the first "
+        "frame %.1f ms\n\n",
+        Ms(m_paints->firstFrameAt - m_processStart));
     std::printf("%5s %11s %13s %12s %9s %22s %14s %8s\n", "zoom", "Auto gen/s", "direct gen/s",
                 "Auto/direct", "frames/s", "UI blocked ms max/p99", "longest event", "UI busy");
     std::printf("%5s %11s %13s %12s %9s %22s %14s %8s\n", "", "", "", "", "",
@@ -341,7 +351,7 @@ class WindowBench {
     double worstBlocked = 0;
     double worst99 = 0;
     double zoom1 = 0;
-    double zoom1Share = 0;
+    double worstShare = 1e9;
     for (const ZoomFigures& f : m_results) {
       std::printf("%5d %11.0f %13.0f %12.2f %9.1f %14.2f / %5.2f %14.2f %7.1f%%\n", f.zoom,
                   f.autoPerSecond, f.directPerSecond, f.autoPerSecond / f.directPerSecond,
@@ -349,20 +359,19 @@ class WindowBench {
                   100 * f.uiBusyShare);
       worstBlocked = std::max({worstBlocked, f.blockedMs, f.longestEventMs});
       worst99 = std::max(worst99, f.blocked99Ms);
-      if (f.zoom == 1) {
-        zoom1 = f.autoPerSecond;
-        zoom1Share = f.autoPerSecond / f.directPerSecond;
-      }
+      if (f.zoom == 1) zoom1 = f.autoPerSecond;
+      worstShare = std::min(worstShare, f.autoPerSecond / f.directPerSecond);
     }
     std::printf(
         "\ndirect: Step called back to back on the user-interface thread of the same "
-        "window, without\nthe worker or the event loop; frames/s counts the window's "
+        "window, without\nthe worker or the event loop, just before and just after Auto (the "
+        "mean); frames/s counts the window's "
         "paint events under Auto; UI busy is the share of the user-interface thread's time\n"
         "spent dispatching events (paints, control updates, timers) while Auto runs.\n");
     std::printf("\ngoal: zoom 1 at least %.0f generations per second under Auto: %s (%.0f)\n",
                 GOAL_ZOOM1_GENERATIONS, zoom1 >= GOAL_ZOOM1_GENERATIONS ? "met" : "NOT MET", zoom1);
-    std::printf("goal: zoom 1 Auto at least %.1f of Step back to back: %s (%.2f)\n",
-                GOAL_AUTO_SHARE, zoom1Share >= GOAL_AUTO_SHARE ? "met" : "NOT MET", zoom1Share);
+    std::printf("goal: Auto at least %.1f of Step back to back at every zoom: %s (lowest %.2f)\n",
+                GOAL_AUTO_SHARE, worstShare >= GOAL_AUTO_SHARE ? "met" : "NOT MET", worstShare);
     std::printf(
         "goal: user-interface thread held at most %.0f ms under Auto: %s (worst %.2f ms, "
         "99th percentile %.2f ms)\n",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/code_paths.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -17,20 +18,27 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
 TEST(NoAllocation, StepAndRedrawAllocateNothing) {
   TestWindow t;
   t.window.SetRecording(false);
-  for (const int zoom : {1, 6, 40}) {
-    t.SetZoom(zoom);
-    const long before = g_allocations.load();
-    t.dlg->Step();
-    t.dlg->RedrawView();
-    EXPECT_EQ(g_allocations.load() - before, 0) << "zoom " << zoom;
+  for (const bool portable : CodePaths()) {
+    const ScopedCodePath path(portable);
+    for (const int zoom : {1, 6, 40}) {
+      t.SetZoom(zoom);
+      const long before = g_allocations.load();
+      t.dlg->Step();
+      t.dlg->RedrawView();
+      EXPECT_EQ(g_allocations.load() - before, 0) << CodePathName(portable) << " zoom " << zoom;
+    }
   }
 }
 

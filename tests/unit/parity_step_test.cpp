@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/parity_kernel.h"
+#include "tests/support/code_paths.h"
 #include "tests/support/naive_step.h"
+#include "tests/support/reference_step.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -28,26 +30,60 @@ void RandomLiveField(TestWindow& t, std::uint32_t seed) {
 
 TEST(ParityStep, MatchesTheRuleOnRandomFieldsOfManySizes) {
   const CSize sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 7}, {372, 297}, {380, 310}};
-  for (const CSize size : sizes) {
-    TestWindow t(size);
-    RandomLiveField(t, static_cast<std::uint32_t>(size.cx * 1000 + size.cy));
-    std::vector<COLORREF> expected = Plane(t.dlg->m_cells);
-    std::vector<COLORREF> scratch = expected;
-    for (int generation = 1; generation <= 4; ++generation) {
-      NaiveParityStep(expected.data(), scratch.data(), size.cx, size.cy);
-      for (int x = 0; x < size.cx; ++x) {
-        for (int y = 0; y < size.cy; ++y) expected[CellIndex(x, y)] = scratch[CellIndex(x, y)];
+  for (const bool portable : CodePaths()) {
+    const ScopedCodePath path(portable);
+    for (const CSize size : sizes) {
+      TestWindow t(size);
+      RandomLiveField(t, static_cast<std::uint32_t>(size.cx * 1000 + size.cy));
+      std::vector<COLORREF> expected = Plane(t.dlg->m_cells);
+      std::vector<COLORREF> scratch = expected;
+      for (int generation = 1; generation <= 4; ++generation) {
+        NaiveParityStep(expected.data(), scratch.data(), size.cx, size.cy);
+        for (int x = 0; x < size.cx; ++x) {
+          for (int y = 0; y < size.cy; ++y) expected[CellIndex(x, y)] = scratch[CellIndex(x, y)];
+        }
+        t.dlg->Step();
+        ASSERT_EQ(Plane(t.dlg->m_cells), expected)
+            << CodePathName(portable) << " " << size.cx << " x " << size.cy << ", generation "
+            << generation;
       }
-      t.dlg->Step();
-      ASSERT_EQ(Plane(t.dlg->m_cells), expected)
-          << size.cx << " x " << size.cy << ", generation " << generation;
+      // Outside the live area both planes still hold the marker.
+      for (int x = 0; x < GRID_MAX_X; ++x) {
+        for (int y = 0; y < GRID_MAX_Y; ++y) {
+          if (x < size.cx && y < size.cy) continue;
+          ASSERT_EQ(t.dlg->m_next[CellIndex(x, y)], OUTSIDE) << x << "," << y;
+        }
+      }
     }
-    // Outside the live area both planes still hold the marker.
-    for (int x = 0; x < GRID_MAX_X; ++x) {
-      for (int y = 0; y < GRID_MAX_Y; ++y) {
-        if (x < size.cx && y < size.cy) continue;
-        ASSERT_EQ(t.dlg->m_next[CellIndex(x, y)], OUTSIDE) << x << "," << y;
+  }
+}
+
+// Both planes whole, inside and outside the live area, and the positions, after each of a few
+// generations: the same as the compute phase followed by the copy phase.
+TEST(ParityStep, TheGenerationMatchesTheTwoPhaseReferenceInBothPlanes) {
+  const CSize sizes[] = {{1, 1},   {1, 2},  {2, 1},     {2, 2},     {1, 9},
+                         {9, 1},   {2, 7},  {7, 2},     {3, 3},     {3, 8},
+                         {31, 17}, {16, 9}, {372, 297}, {379, 309}, {380, 310}};
+  for (const bool portable : CodePaths()) {
+    const ScopedCodePath path(portable);
+    for (const CSize size : sizes) {
+      std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS);
+      FillRandom(cur.data(), static_cast<std::uint32_t>(size.cx * 7 + size.cy));
+      FillRandom(next.data(), static_cast<std::uint32_t>(size.cx * 11 + size.cy));
+      std::vector<COLORREF> refCur = cur, refNext = next;
+      CRecordingWindow window{MAIN_DIALOG}, refWindow{MAIN_DIALOG};
+      for (int generation = 1; generation <= 3; ++generation) {
+        ParityGeneration(cur.data(), next.data(), size.cx, size.cy,
+                         CProgressSink(&window, IDC_PROGRESS));
+        ReferenceTwoPhaseGeneration(refCur.data(), refNext.data(), size.cx, size.cy,
+                                    CProgressSink(&refWindow, IDC_PROGRESS));
+        ASSERT_EQ(cur, refCur) << CodePathName(portable) << " " << size.cx << " x " << size.cy
+                               << ", generation " << generation;
+        ASSERT_EQ(next, refNext) << CodePathName(portable) << " " << size.cx << " x " << size.cy
+                                 << ", generation " << generation;
       }
+      ASSERT_EQ(window.ProgressPositions(), refWindow.ProgressPositions())
+          << size.cx << " x " << size.cy;
     }
   }
 }
@@ -114,8 +150,8 @@ TEST(ParityStep, ReportsEachColumnOfBothPhasesThenTheRedrawThenZero) {
   TestWindow t(CSize{7, 4});
   t.window.ClearRecords();
   t.dlg->Step();
-  const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                     14, 15, 16, 17, 18, 19, 20, 0};
+  const std::vector<int> expected = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                     11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0};
   EXPECT_EQ(t.window.ProgressPositions(), expected);
 
   TestWindow standard;
@@ -142,15 +178,20 @@ TEST(ParityStep, CountsGenerationsInTheLabelAndRepaints) {
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2147483648");
 }
 
-TEST(ParityStep, TheColumnKernelHandlesDegenerateHeights) {
+TEST(ParityStep, TheKernelHandlesDegenerateHeights) {
   // Heights 1 and 2 make a cell its own neighbour or its neighbour's twice.
-  for (const int height : {1, 2, 3}) {
-    std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS), ref(GRID_CELLS);
-    FillRandom(cur.data(), static_cast<std::uint32_t>(height));
-    for (int x = 0; x < 3; ++x) ComputeParityColumn(cur.data(), next.data(), x, 3, height);
-    NaiveParityStep(cur.data(), ref.data(), 3, height);
-    for (int x = 0; x < 3; ++x) {
-      for (int y = 0; y < height; ++y) ASSERT_EQ(next[CellIndex(x, y)], ref[CellIndex(x, y)]);
+  for (const bool portable : CodePaths()) {
+    const ScopedCodePath path(portable);
+    for (const int height : {1, 2, 3}) {
+      std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS), ref(GRID_CELLS);
+      FillRandom(cur.data(), static_cast<std::uint32_t>(height));
+      NaiveParityStep(cur.data(), ref.data(), 3, height);
+      ParityGeneration(cur.data(), next.data(), 3, height, CProgressSink());
+      for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < height; ++y) {
+          ASSERT_EQ(cur[CellIndex(x, y)], ref[CellIndex(x, y)]) << CodePathName(portable);
+        }
+      }
     }
   }
 }

@@ -2,8 +2,12 @@
 // the limits that keep the view origin inside the live area.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "display/render_cells.h"
+#include "tests/support/code_paths.h"
+#include "tests/support/reference_renderer.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -59,7 +63,8 @@ TEST(ViewRenderer, BelowZoomSixCellsAreSquaresWithoutGridLines) {
     t.dlg->RedrawView();
     for (int x = 0; x < 372; ++x) {
       for (int y = 0; y < 297; ++y) {
-        ASSERT_EQ(t.Pixel(x, y), t.Cell(3 + x / zoom, 2 + y / zoom)) << zoom << ": " << x << "," << y;
+        ASSERT_EQ(t.Pixel(x, y), t.Cell(3 + x / zoom, 2 + y / zoom))
+            << zoom << ": " << x << "," << y;
       }
     }
   }
@@ -103,9 +108,9 @@ TEST(ViewRenderer, ClampKeepsTheOriginInsideTheLiveArea) {
     int zoom, x, y, expectedX, expectedY;
   };
   const Case cases[] = {
-      {1, 50, 20, 0, 0},        {2, -5, -1, 0, 0},     {2, 500, 500, 186, 148},
-      {40, 1000, 3, 362, 3},    {40, 362, 289, 362, 289}, {40, -1, 290, 0, 289},
-      {6, 310, 247, 310, 247},  {6, 311, 248, 310, 247},
+      {1, 50, 20, 0, 0},       {2, -5, -1, 0, 0},        {2, 500, 500, 186, 148},
+      {40, 1000, 3, 362, 3},   {40, 362, 289, 362, 289}, {40, -1, 290, 0, 289},
+      {6, 310, 247, 310, 247}, {6, 311, 248, 310, 247},
   };
   for (const Case& c : cases) {
     TestWindow t;
@@ -130,6 +135,77 @@ TEST(ViewRenderer, RedrawChangesNeitherPlaneNorView) {
   EXPECT_TRUE(std::equal(cells.begin(), cells.end(), t.dlg->m_cells));
   EXPECT_TRUE(std::equal(next.begin(), next.end(), t.dlg->m_next));
   EXPECT_EQ(t.dlg->m_viewX, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The live sizes, zooms and origins on which the redraw must match both of the reference
+// renderers pixel for pixel and position for position.
+struct RenderCase {
+  int width, height, zoom, viewX, viewY;
+};
+
+std::vector<RenderCase> RenderCases() {
+  const CSize sizes[] = {{1, 1},  {1, 9},   {9, 1},     {2, 3},    {7, 8},
+                         {17, 9}, {33, 31}, {372, 297}, {380, 310}};
+  std::vector<RenderCase> cases;
+  for (const CSize size : sizes) {
+    for (int zoom = 1; zoom <= 40; ++zoom) {
+      const int maxX = size.cx - VisibleCount(size.cx, zoom);
+      const int maxY = size.cy - VisibleCount(size.cy, zoom);
+      cases.push_back({size.cx, size.cy, zoom, 0, 0});
+      cases.push_back({size.cx, size.cy, zoom, maxX, maxY});
+      cases.push_back({size.cx, size.cy, zoom, maxX / 2, (maxY + 1) / 2});
+    }
+  }
+  return cases;
+}
+
+struct Rendered {
+  std::vector<COLORREF> pixels;
+  std::vector<int> positions;
+};
+
+// A buffer of the live size that starts out in a colour no redraw writes, so a pixel left
+// undrawn shows.
+Rendered Render(const RenderCase& c, const COLORREF* cells, int which) {
+  constexpr COLORREF UNDRAWN = 0x01020304u;
+  CBitmap bitmap;
+  bitmap.CreateBitmap(c.width, c.height);
+  std::fill(bitmap.Bits(), bitmap.Bits() + c.width * c.height, UNDRAWN);
+  CRecordingWindow window{MAIN_DIALOG};
+  const CProgressSink sink(&window, IDC_PROGRESS);
+  const CellView view{cells, c.width, c.height, c.zoom, c.viewX, c.viewY};
+  const PixelTarget target{bitmap.Bits(), c.width, c.width, c.height, MAGENTA};
+  if (which == 0) RenderVisibleCells(view, target, sink);
+  if (which == 1) ReferenceRenderInTiles(view, target, sink);
+  if (which == 2) ReferenceRenderCellByCell(view, bitmap, MAGENTA, sink);
+  return {{bitmap.Bits(), bitmap.Bits() + c.width * c.height}, window.ProgressPositions()};
+}
+
+TEST(ViewRenderer, MatchesBothReferenceRenderersOnEveryZoomSizeAndOrigin) {
+  std::vector<COLORREF> cells(GRID_CELLS);
+  FillRandom(cells.data(), 21);
+  const std::vector<RenderCase> cases = RenderCases();
+  for (const bool portable : CodePaths()) {
+    const ScopedCodePath path(portable);
+    for (const RenderCase& c : cases) {
+      const Rendered tuned = Render(c, cells.data(), 0);
+      const Rendered tiles = Render(c, cells.data(), 1);
+      const Rendered oneByOne = Render(c, cells.data(), 2);
+      const auto where = [&] {
+        return CodePathName(portable) + " " + std::to_string(c.width) + "x" +
+               std::to_string(c.height) + " zoom " + std::to_string(c.zoom) + " origin " +
+               std::to_string(c.viewX) + "," + std::to_string(c.viewY);
+      };
+      ASSERT_EQ(tuned.pixels, oneByOne.pixels) << where();
+      ASSERT_EQ(tiles.pixels, oneByOne.pixels) << where();
+      ASSERT_EQ(tuned.positions, oneByOne.positions) << where();
+      ASSERT_EQ(tiles.positions, oneByOne.positions) << where();
+    }
+  }
 }
 
 }  // namespace
