@@ -1,6 +1,13 @@
-// The main window's cell-grid members, thin wrappers of cell_grid.h at the live size.
+// The main window's cell-grid and step members: thin wrappers of cell_grid.h at the live size,
+// and one generation, which parity_kernel.h computes and copies back with the progress bar
+// following, then the redraw and the count. The whole generation holds the field lock, so a
+// cell painted meanwhile lands either before the step reads the plane or after it wrote it.
+#include <charconv>
+
 #include "core/cell_grid.h"
+#include "core/parity_kernel.h"
 #include "shell/automaton_dlg.h"
+#include "shell/resource_ids.h"
 
 // The parity step never calls these: it handles the border rows and columns apart and runs the
 // interior without a wrap per cell (parity_kernel.h). They serve callers that need one cell.
@@ -13,4 +20,17 @@ int CAutomatonDlg::WrapY(int a) const {
 
 void CAutomatonDlg::ClearCells() {
   FillPlane(m_cells, CELL_WHITE);
+}
+
+void CAutomatonDlg::Step() {
+  CTicketLock lock(m_fieldLock);
+  ParityGeneration(m_cells, m_next, m_width, m_height, ProgressSink());
+  DrawVisibleCells();
+  // Auto may step faster than any screen shows; the job publishes the last frame at its end.
+  m_shown.PublishIfDue(m_backBitmap);
+  ++m_generation;
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, m_generation).ptr;
+  SetDlgItemText(IDC_GENERATION, std::string_view(text, static_cast<std::size_t>(end - text)));
+  m_progress.SetPos(0);
 }

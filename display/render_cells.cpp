@@ -201,3 +201,16 @@ void RenderVisibleCells(const CellView& view, const PixelTarget& target,
     ZoomedPortable(view, target, progress);
   }
 }
+
+void DrawSingleCell(CDC& dc, const CBrush& grid, int zoom, int i, int j, COLORREF colour) {
+  if (zoom == 1) {
+    dc.SetPixel(i, j, colour);
+    return;
+  }
+  dc.FillSolidRect(i * zoom, j * zoom, zoom, zoom, colour);
+  if (zoom > 5) {
+    // One pixel wider and taller than the cell: the right and bottom lines lie on the next
+    // cells' first column and row, so neighbouring cells share their grid lines.
+    dc.FrameRect(CRect{i * zoom, j * zoom, (i + 1) * zoom + 1, (j + 1) * zoom + 1}, &grid);
+  }
+}

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/progress_sink.h"
+#include "display/viewport.h"
 #include "platform/afx_types.h"
+#include "platform/gdi.h"
 
 // What a redraw reads: the current plane (column-major, GRID_MAX_Y cells per column), its live
 // size, the zoom and the view origin, which must lie inside the limits that ClampView keeps.
@@ -26,10 +28,9 @@ struct PixelTarget {
   COLORREF gridColour;
 };
 
-// The number of visible columns or rows of a live extent at a zoom, rounded up.
-constexpr int VisibleCount(int extent, int zoom) {
-  return (extent + zoom - 1) / zoom;
-}
+// Draws one cell, as the pointer paints it: at zoom 1 one pixel, otherwise a z x z square at
+// screen cell (i, j) and, above zoom 5, its grid lines in the grid brush's colour.
+void DrawSingleCell(CDC& dc, const CBrush& grid, int zoom, int i, int j, COLORREF colour);
 
 // Draws every visible cell over the live size of the target, the picture cell-by-cell drawing
 // ends with: at zoom 1 one pixel per cell; above it a z x z square per cell and, above zoom 5, a

@@ -50,7 +50,9 @@ class CAutomatonDlg : public CDialog {
 
   // View renderer, viewport and zoom (display/).
   void RedrawView() REQUIRES(m_fieldLock);
-  // RedrawView without its last act, the return of the progress bar to 0.
+  // Draws every visible cell into the back buffer, moving the progress bar through its last
+  // third, and asks for a repaint; unlike RedrawView it neither publishes the frame to the paint
+  // handler nor returns the progress bar to 0, which the step and Reset do in their own order.
   void DrawVisibleCells() REQUIRES(m_fieldLock);
   // Where the step and the redraw send their progress positions: the progress bar once it
   // exists.

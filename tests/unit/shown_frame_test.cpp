@@ -36,10 +36,20 @@ TEST(ShownFrame, PublishesAtTheDisplayRateAndTheHeldBackFrameOnRequest) {
   EXPECT_EQ(Shown(frames), 1u);
   EXPECT_EQ(Shown(frames), 1u) << "the paint side keeps the newest frame";
 
-  // Straight after a frame, another is held back...
-  frames.PublishIfDue(Filled(2));
-  EXPECT_EQ(Shown(frames), 1u);
-  // ...until drawing stops and the held-back one is asked for.
+  // Straight after a frame, another is held back. A loaded machine may stop this thread for
+  // longer than a refresh between the two calls, and then the second rightly goes out: such a
+  // round says nothing and is tried again.
+  bool heldBack = false;
+  for (int round = 0; round < 100 && !heldBack; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    frames.Publish(Filled(1));
+    frames.PublishIfDue(Filled(2));
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(4)) continue;
+    heldBack = true;
+    EXPECT_EQ(Shown(frames), 1u);
+  }
+  ASSERT_TRUE(heldBack) << "no round ran within a refresh";
+  // Until drawing stops and the held-back one is asked for.
   EXPECT_TRUE(frames.PublishPending(Filled(3)));
   EXPECT_EQ(Shown(frames), 3u);
   EXPECT_FALSE(frames.PublishPending(Filled(4))) << "nothing was held back this time";

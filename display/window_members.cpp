@@ -1,10 +1,10 @@
-// The window's side of the redraw: the visible cells go into the back buffer at the current zoom
-// and origin (display/render_cells.h draws them), the origin stays inside the live area, and
-// single cells are drawn as the pointer paints them.
-#include <algorithm>
-
+// The main window's display members: the redraw of the visible cells into the back buffer at
+// the current zoom and origin, single cells as the pointer paints them, the origin kept inside
+// the live area, and the "+" and "-" buttons. The drawing and the arithmetic live in
+// render_cells.h and viewport.h.
 #include "core/cell_grid.h"
 #include "display/render_cells.h"
+#include "display/viewport.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
 
@@ -16,17 +16,7 @@ int CAutomatonDlg::VisibleRows() const {
 }
 
 void CAutomatonDlg::DrawCell(int i, int j, COLORREF colour) {
-  const int z = m_zoom;
-  if (z == 1) {
-    m_backDC.SetPixel(i, j, colour);
-    return;
-  }
-  m_backDC.FillSolidRect(i * z, j * z, z, z, colour);
-  if (z > 5) {
-    // One pixel wider and taller than the cell: the right and bottom lines lie on the next
-    // cells' first column and row, so neighbouring cells share their grid lines.
-    m_backDC.FrameRect(CRect{i * z, j * z, (i + 1) * z + 1, (j + 1) * z + 1}, &m_gridBrush);
-  }
+  DrawSingleCell(m_backDC, m_gridBrush, m_zoom, i, j, colour);
 }
 
 CProgressSink CAutomatonDlg::ProgressSink() {
@@ -59,10 +49,40 @@ void CAutomatonDlg::ShowLastFrame() {
 }
 
 void CAutomatonDlg::ClampView() {
-  const int columns = VisibleColumns();
-  const int rows = VisibleRows();
-  if (m_viewX < 0) m_viewX = 0;
-  if (m_viewX > m_width - columns) m_viewX = m_width - columns;
-  if (m_viewY < 0) m_viewY = 0;
-  if (m_viewY > m_height - rows) m_viewY = m_height - rows;
+  m_viewX = ClampOrigin(m_viewX, m_width, VisibleColumns());
+  m_viewY = ClampOrigin(m_viewY, m_height, VisibleRows());
+}
+
+namespace {
+
+void ShowZoom(CAutomatonDlg& dlg) REQUIRES(dlg.m_fieldLock) {
+  char text[ZOOM_TEXT_CAPACITY];
+  dlg.SetDlgItemText(IDC_ZOOM, ZoomText(text, dlg.m_zoom));
+}
+
+}  // namespace
+
+// A press at a limit changes nothing and redraws nothing.
+void CAutomatonDlg::OnZoomIn() {
+  CTicketLock lock(m_fieldLock);
+  if (m_zoom + 1 > ZOOM_MAX) {
+    m_zoom = ZOOM_MAX;
+    return;
+  }
+  ++m_zoom;
+  ClampView();
+  ShowZoom(*this);
+  RedrawView();
+}
+
+void CAutomatonDlg::OnZoomOut() {
+  CTicketLock lock(m_fieldLock);
+  if (m_zoom - 1 < ZOOM_MIN) {
+    m_zoom = ZOOM_MIN;
+    return;
+  }
+  --m_zoom;
+  ClampView();
+  ShowZoom(*this);
+  RedrawView();
 }
