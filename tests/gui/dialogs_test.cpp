@@ -13,7 +13,9 @@
 #include <QtTest/QTest>
 
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/cell_grid.h"
 #include "tests/gui/gui_session.h"
@@ -293,6 +295,20 @@ constexpr COLORREF WIDE_0 = RGB(200, 10, 10), WIDE_1 = RGB(10, 10, 200);
 bool WideIndex(int i, int j) {
   return (i % 3 == 0) != (j % 5 == 0);
 }
+// Chooses path in the file dialog and answers the warning that follows; returns the warning's
+// caption and text, or nothing when no warning came.
+std::optional<std::pair<QString, QString>> WarningOnLoading(GuiSession& s, const QString& path) {
+  std::pair<QString, QString> told;
+  const bool warned = WithModal<QMessageBox>(
+      [&] { EXPECT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path))); },
+      [&](QMessageBox& box) {
+        told = {box.windowTitle(), box.text()};
+        box.button(QMessageBox::Ok)->click();
+      });
+  if (!warned) return std::nullopt;
+  return told;
+}
+
 QString WriteWidePicture(const QTemporaryDir& dir, int width) {
   const QString path = dir.filePath(QStringLiteral("wide.bmp"));
   BmpLayout layout;
@@ -332,20 +348,13 @@ TEST(FileDialog, APictureOverTheLimitIsRefusedByItsSize) {
   const QString path = WriteWidePicture(dir, 4097);
   GuiSession s;
   s.Run([&](CQtDialogWindow&) {
-    QString told;
-    const bool warned = WithModal<QMessageBox>(
-        [&] {
-          EXPECT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path)));
-        },
-        [&](QMessageBox& box) {
-          told = box.text();
-          box.button(QMessageBox::Ok)->click();
-        });
-    EXPECT_TRUE(warned);
-    EXPECT_EQ(told.toStdString(), "The file \"" + path.toStdString() +
-                                      "\" could not be read as a bitmap:\nthe picture is 4097 x "
-                                      "4096 pixels, and the largest that can be read is "
-                                      "16,777,216 pixels (4096 x 4096)");
+    const auto warning = WarningOnLoading(s, path);
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_EQ(warning->second.toStdString(),
+              "The file \"" + path.toStdString() +
+                  "\" could not be read as a bitmap:\nthe picture is 4097 x "
+                  "4096 pixels, and the largest that can be read is "
+                  "16,777,216 pixels (4096 x 4096)");
     EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE));
   });
 }
@@ -379,18 +388,10 @@ TEST_P(UnreadableChoices, TellTheUserAndChangeNoCell) {
 
   GuiSession s;
   s.Run([&](CQtDialogWindow&) {
-    QString told;
-    const bool warned = WithModal<QMessageBox>(
-        [&] {
-          EXPECT_TRUE(WithModal<QFileDialog>([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path)));
-        },
-        [&](QMessageBox& box) {
-          told = box.text();
-          EXPECT_EQ(box.windowTitle().toStdString(), "Mottle");
-          box.button(QMessageBox::Ok)->click();
-        });
-    EXPECT_TRUE(warned) << "the user was not told";
-    EXPECT_TRUE(told.contains(path)) << told.toStdString();
+    const auto warning = WarningOnLoading(s, path);
+    ASSERT_TRUE(warning.has_value()) << "the user was not told";
+    EXPECT_EQ(warning->first.toStdString(), "Mottle");
+    EXPECT_TRUE(warning->second.contains(path)) << warning->second.toStdString();
     EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE));
   });
 }
