@@ -1,5 +1,5 @@
 // Terminal I/O shared by the console loops, on C stdio only.
-#include "console_io.h"
+#include "console/console_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,29 +13,26 @@ char g_outputBuffer[OUTPUT_BUFFER_SIZE];
 
 }  // namespace
 
-void PrepareConsoleOutput()
-{
-    // A terminal's stdout is line buffered by default, which would split a torus
-    // generation into 24 writes.
-    std::setvbuf(stdout, g_outputBuffer, _IOFBF, OUTPUT_BUFFER_SIZE);
+void PrepareConsoleOutput() {
+  // A terminal's stdout is line buffered by default, which would split a torus
+  // generation into 24 writes.
+  std::setvbuf(stdout, g_outputBuffer, _IOFBF, OUTPUT_BUFFER_SIZE);
 }
 
-bool ShowGeneration(const char* program, const char* text, std::size_t length)
-{
-    // The text fits the buffer, so a full disk or a closed pipe shows up at the flush; either
-    // call leaves the reason in errno.
-    if (std::fwrite(text, 1, length, stdout) == length && std::fflush(stdout) == 0) {
-        return true;
-    }
-    const int error = errno;
-    std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(error));
-    return false;
+bool ShowGeneration(const char* program, const char* text, std::size_t length) {
+  // The text fits the buffer, so a full disk or a closed pipe shows up at the flush; either
+  // call leaves the reason in errno.
+  if (std::fwrite(text, 1, length, stdout) == length && std::fflush(stdout) == 0) {
+    return true;
+  }
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(error));
+  return false;
 }
 
-bool ReadAdvanceKey()
-{
-    // End of input ends the run as "q" would: without it a closed stdin would print
-    // generations forever.
-    const int key = std::getchar();
-    return key != 'q' && key != EOF;
+bool ReadAdvanceKey() {
+  // End of input ends the run as "q" would: without it a closed stdin would print
+  // generations forever.
+  const int key = std::getchar();
+  return key != 'q' && key != EOF;
 }

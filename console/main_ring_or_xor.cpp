@@ -1,7 +1,6 @@
 // Entry point of ring-or-xor: runs its automaton on stdin/stdout; arguments are ignored.
-#include "variants.h"
+#include "console/variants.h"
 
-int main()
-{
-    return RunRing(RING_OR_XOR);
+int main() {
+  return RunRing(RING_OR_XOR);
 }

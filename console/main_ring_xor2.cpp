@@ -1,7 +1,6 @@
 // Entry point of ring-xor2: runs its automaton on stdin/stdout; arguments are ignored.
-#include "variants.h"
+#include "console/variants.h"
 
-int main()
-{
-    return RunRing(RING_XOR2);
+int main() {
+  return RunRing(RING_XOR2);
 }

@@ -1,7 +1,6 @@
 // Entry point of torus-xor9-star: runs its automaton on stdin/stdout; arguments are ignored.
-#include "variants.h"
+#include "console/variants.h"
 
-int main()
-{
-    return RunTorus(TORUS_XOR9_STAR);
+int main() {
+  return RunTorus(TORUS_XOR9_STAR);
 }

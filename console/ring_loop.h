@@ -10,11 +10,11 @@
 inline constexpr int RING_SIZE = 61;
 
 struct RingVariant {
-    const char* name;  // the program's name, for its messages
-    // Bit 4 * left + 2 * centre + right of the rule number is the next value for that
-    // neighbourhood (the usual elementary automaton numbering).
-    std::uint8_t ruleNumber;
-    std::span<const int> seeds;
+  const char* name;  // the program's name, for its messages
+  // Bit 4 * left + 2 * centre + right of the rule number is the next value for that
+  // neighbourhood (the usual elementary automaton numbering).
+  std::uint8_t ruleNumber;
+  std::span<const int> seeds;
 };
 
 // Runs the variant on stdin/stdout until "q", end of input or a failed write; returns the exit

@@ -11,19 +11,19 @@ inline constexpr int TORUS_CELLS = TORUS_SIZE * TORUS_SIZE;
 
 // Which cells' exclusive-or gives a cell's next value; both include the cell itself.
 enum class TorusNeighbourhood {
-    VON_NEUMANN,  // the cell and its four orthogonal neighbours
-    MOORE,        // the 3 x 3 block centred on the cell
+  VonNeumann,  // the cell and its four orthogonal neighbours
+  Moore,       // the 3 x 3 block centred on the cell
 };
 
 struct TorusCell {
-    int row;
-    int column;
+  int row;
+  int column;
 };
 
 struct TorusVariant {
-    const char* name;  // the program's name, for its messages
-    TorusNeighbourhood neighbourhood;
-    std::span<const TorusCell> seeds;
+  const char* name;  // the program's name, for its messages
+  TorusNeighbourhood neighbourhood;
+  std::span<const TorusCell> seeds;
 };
 
 // Runs the variant on stdin/stdout until "q", end of input or a failed write; returns the exit

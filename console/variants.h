@@ -2,8 +2,8 @@
 // seed cells. A program's main only hands its entry to the matching loop.
 #pragma once
 
-#include "ring_loop.h"
-#include "torus_loop.h"
+#include "console/ring_loop.h"
+#include "console/torus_loop.h"
 
 inline constexpr TorusCell TORUS_DOT_SEED[] = {{11, 11}};
 
@@ -13,12 +13,12 @@ inline constexpr TorusCell TORUS_STAR_SEED[] = {
     {11, 11}, {9, 11}, {13, 11}, {10, 12}, {10, 10}, {12, 12}, {12, 10},
 };
 
-inline constexpr TorusVariant TORUS_XOR5_DOT{
-    "torus-xor5-dot", TorusNeighbourhood::VON_NEUMANN, TORUS_DOT_SEED};
-inline constexpr TorusVariant TORUS_XOR9_STAR{
-    "torus-xor9-star", TorusNeighbourhood::MOORE, TORUS_STAR_SEED};
-inline constexpr TorusVariant TORUS_XOR5_STAR{
-    "torus-xor5-star", TorusNeighbourhood::VON_NEUMANN, TORUS_STAR_SEED};
+inline constexpr TorusVariant TORUS_XOR5_DOT{"torus-xor5-dot", TorusNeighbourhood::VonNeumann,
+                                             TORUS_DOT_SEED};
+inline constexpr TorusVariant TORUS_XOR9_STAR{"torus-xor9-star", TorusNeighbourhood::Moore,
+                                              TORUS_STAR_SEED};
+inline constexpr TorusVariant TORUS_XOR5_STAR{"torus-xor5-star", TorusNeighbourhood::VonNeumann,
+                                              TORUS_STAR_SEED};
 
 inline constexpr int RING_MIDDLE_SEED[] = {30};
 inline constexpr int RING_PAIR_SEED[] = {30, 37};

@@ -9,7 +9,7 @@
 #include "shell/resource_ids.h"
 
 void CAutomatonDlg::Step() {
-  std::scoped_lock lock(m_fieldLock);
+  CTicketLock lock(m_fieldLock);
   const int width = m_width;
   const int height = m_height;
   for (std::uint16_t x = 0; x < m_width; ++x) {

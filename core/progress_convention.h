@@ -8,7 +8,9 @@ enum class ProgressPhase { Compute = 0, Copy = 1, Redraw = 2 };
 constexpr int PROGRESS_PHASES = 3;
 
 // The upper bound of the progress bar's range for a live width.
-constexpr int ProgressUpper(int width) { return PROGRESS_PHASES * width; }
+constexpr int ProgressUpper(int width) {
+  return PROGRESS_PHASES * width;
+}
 
 // The position for a column (or, in the redraw, a pixel column) within its phase.
 constexpr int ProgressPosition(ProgressPhase phase, int width, int column) {

@@ -104,7 +104,7 @@ void CAutomatonDlg::RedrawView() {
 
 void CAutomatonDlg::ShowLastFrame() {
   {
-    std::scoped_lock lock(m_fieldLock);
+    CTicketLock lock(m_fieldLock);
     m_shown.PublishPending(m_backBitmap);
   }
   Invalidate(false);

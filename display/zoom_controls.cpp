@@ -9,7 +9,7 @@ namespace {
 constexpr int ZOOM_MIN = 1;
 constexpr int ZOOM_MAX = 40;
 
-void ShowZoom(CAutomatonDlg& dlg) {
+void ShowZoom(CAutomatonDlg& dlg) REQUIRES(dlg.m_fieldLock) {
   char text[8] = "x";
   const auto end = std::to_chars(text + 1, text + sizeof text, int{dlg.m_zoom}).ptr;
   dlg.SetDlgItemText(IDC_ZOOM, std::string_view(text, static_cast<std::size_t>(end - text)));
@@ -18,11 +18,11 @@ void ShowZoom(CAutomatonDlg& dlg) {
 }  // namespace
 
 void CAutomatonDlg::OnZoomIn() {
+  CTicketLock lock(m_fieldLock);
   if (m_zoom + 1 > ZOOM_MAX) {
     m_zoom = ZOOM_MAX;
     return;
   }
-  std::scoped_lock lock(m_fieldLock);
   ++m_zoom;
   ClampView();
   ShowZoom(*this);
@@ -30,11 +30,11 @@ void CAutomatonDlg::OnZoomIn() {
 }
 
 void CAutomatonDlg::OnZoomOut() {
+  CTicketLock lock(m_fieldLock);
   if (m_zoom - 1 < ZOOM_MIN) {
     m_zoom = ZOOM_MIN;
     return;
   }
-  std::scoped_lock lock(m_fieldLock);
   --m_zoom;
   ClampView();
   ShowZoom(*this);

@@ -75,16 +75,22 @@ bool CAutomatonDlg::OnInitDialog() {
   SetWindowText(GetWindowText() + " - " + std::to_string(m_width) + "x" +
                 std::to_string(m_height) + " cells");
 
+  CreateBackBuffer();
+  m_progress.Create(PBS_SMOOTH, GetDlgItem(IDC_PROGRESS_FRAME).GetClientAreaRect(), this,
+                    IDC_PROGRESS);
+  OnReset();
+  return true;
+}
+
+// Runs before the first job starts, so no other thread can see the back buffer yet; the lock
+// is not taken because a caller may hold it across the initialisation (the window tests do, to
+// see the window before its first Reset draws).
+void CAutomatonDlg::CreateBackBuffer() {
   CClientDC screen(this);
   m_backDC.CreateCompatibleDC(&screen);
   if (m_backBitmap.CreateBitmap(m_width, m_height)) m_backDC.SelectObject(&m_backBitmap);
   m_backDC.FillSolidRect(0, 0, m_width, m_height, BACK_BUFFER_START_COLOUR);
   if (m_shown.Create(m_width, m_height)) m_shown.Publish(m_backBitmap);
-
-  m_progress.Create(PBS_SMOOTH, GetDlgItem(IDC_PROGRESS_FRAME).GetClientAreaRect(), this,
-                    IDC_PROGRESS);
-  OnReset();
-  return true;
 }
 
 void CAutomatonDlg::AddAboutEntry() { AppendAboutEntry(FindStringResource(IDS_ABOUTBOX)); }
@@ -133,8 +139,9 @@ void CAutomatonDlg::OnPaint() {
   }
   // A frame drawn since the last one went out is published here when nobody is drawing; while
   // a job draws, the newest published copy is shown, so painting never waits for it.
-  if (std::unique_lock lock(m_fieldLock, std::try_to_lock); lock.owns_lock()) {
+  if (m_fieldLock.try_lock()) {
     m_shown.PublishPending(m_backBitmap);
+    m_fieldLock.unlock();
   }
   if (const CBitmap* frame = m_shown.Acquire()) {
     dc.ShowBitmap(m_picture.left, m_picture.top, m_picture.Width() + 1, m_picture.Height() + 1,

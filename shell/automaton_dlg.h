@@ -2,6 +2,11 @@
 // cell planes, the back buffer, the view, the pen colour and the generation counter) for the
 // whole modal run. Its operations are defined beside the subsystem they belong to: the grid and
 // step in core/, drawing and zoom in display/, the jobs in jobs/, editing in editing/.
+//
+// Threads: the user-interface thread runs every handler; at most one job's worker thread runs
+// Step or ResetGrid. What both touch is guarded by m_fieldLock, and clang's thread-safety
+// analysis checks each access; the rest is touched by the user-interface thread alone, or set
+// once before the first job and only read afterwards, as each member says.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/resource_lookup.h"
 #include "platform/shown_frame.h"
+#include "shell/thread_safety.h"
 #include "shell/ticket_mutex.h"
 
 class CDataExchange;
@@ -29,38 +35,40 @@ class CAutomatonDlg : public CDialog {
   void OnSysCommand(UINT nID, LPARAM lParam) override;
   void OnPaint() override;
   HICON OnQueryDragIcon() override;
+  // The back buffer, purple, and the frames that show it; part of the initialisation.
+  void CreateBackBuffer() NO_THREAD_SAFETY_ANALYSIS;
   void AddAboutEntry();
   void AppendAboutEntry(const char* text);
 
-  // Cell grid and parity step (core/).
+  // Cell grid and parity step (core/). The wraps read only the live size.
   int WrapX(int a) const;
   int WrapY(int a) const;
-  void ClearCells();
-  void Step();
+  void ClearCells() REQUIRES(m_fieldLock);
+  // One generation, holding the field lock throughout.
+  void Step() EXCLUDES(m_fieldLock);
 
-  // View renderer, viewport and zoom (display/). RedrawView and DrawVisibleCells expect the
-  // caller to hold m_fieldLock.
-  void RedrawView();
+  // View renderer, viewport and zoom (display/).
+  void RedrawView() REQUIRES(m_fieldLock);
   // RedrawView without its last act, the return of the progress bar to 0.
-  void DrawVisibleCells();
-  void DrawCellsInTiles();
-  void DrawCellsOneByOne();
+  void DrawVisibleCells() REQUIRES(m_fieldLock);
+  void DrawCellsInTiles() REQUIRES(m_fieldLock);
+  void DrawCellsOneByOne() REQUIRES(m_fieldLock);
   // Publishes the frame the last step may have left unshown and asks for a repaint; a job's
-  // last word before it unlocks the controls. Takes the lock.
-  void ShowLastFrame();
-  void ClampView();
-  void DrawCell(int i, int j, COLORREF colour);
-  int VisibleColumns() const;
-  int VisibleRows() const;
-  void OnZoomIn();
-  void OnZoomOut();
+  // last word before it unlocks the controls.
+  void ShowLastFrame() EXCLUDES(m_fieldLock);
+  void ClampView() REQUIRES(m_fieldLock);
+  void DrawCell(int i, int j, COLORREF colour) REQUIRES(m_fieldLock);
+  int VisibleColumns() const REQUIRES(m_fieldLock);
+  int VisibleRows() const REQUIRES(m_fieldLock);
+  void OnZoomIn() EXCLUDES(m_fieldLock);
+  void OnZoomOut() EXCLUDES(m_fieldLock);
 
   // Jobs and control locking (jobs/).
   void EnableControls(bool enable, bool keepAuto);
   void OnStep();
   void OnReset();
   void OnAuto();
-  void ResetGrid();
+  void ResetGrid() EXCLUDES(m_fieldLock);
   static UINT StepJob(void* param);
   static UINT ResetJob(void* param);
   static UINT AutoJob(void* param);
@@ -68,40 +76,56 @@ class CAutomatonDlg : public CDialog {
   // Pen, pointer and import (editing/).
   COLORREF PenColour() const;
   void OnColor();
-  void OnFill();
+  void OnFill() EXCLUDES(m_fieldLock);
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnRButtonDown(UINT flags, CPoint point) override;
   void OnRButtonUp(UINT flags, CPoint point) override;
-  void PaintCellAt(int x, int y);
-  void OnLoadImage();
+  void PaintCellAt(int x, int y) EXCLUDES(m_fieldLock);
+  void OnLoadImage() EXCLUDES(m_fieldLock);
   // Copies a picture centred into the live area, dropping what falls outside it.
-  void PlaceImage(const CLoadedImage& image);
+  void PlaceImage(const CLoadedImage& image) REQUIRES(m_fieldLock);
 
-  // The members, in the order the window has always declared them.
+  // The members, in the window's documented declaration order, kept so that the class and its
+  // description can be read side by side; each says who may touch it. "UI thread" means the
+  // user-interface thread alone; "set at start" means written by the constructor or
+  // OnInitDialog before the first job starts, and only read afterwards, by any thread.
+
+  // UI thread: the pointer handlers.
   CPoint m_dragStart;
+  // Set at start; a label whose text any thread may set through the platform.
   CStatic m_coordLabel;
+  // UI thread: the data exchange and the pen commands.
   std::uint8_t m_penR, m_penG, m_penB;
+  // Set at start.
   HICON m_hIcon;
   CRect m_picture;
-  alignas(64) COLORREF m_cells[GRID_CELLS];
-  alignas(64) COLORREF m_next[GRID_CELLS];
-  CBitmap m_backBitmap;
-  CDC m_backDC;
+  // The planes and the back buffer: under m_fieldLock.
+  alignas(64) COLORREF m_cells[GRID_CELLS] GUARDED_BY(m_fieldLock);
+  alignas(64) COLORREF m_next[GRID_CELLS] GUARDED_BY(m_fieldLock);
+  CBitmap m_backBitmap GUARDED_BY(m_fieldLock);
+  CDC m_backDC GUARDED_BY(m_fieldLock);
+  // Set at start.
   std::uint16_t m_width, m_height;
+  // UI thread: the pointer handlers.
   std::uint8_t m_painting, m_dragging;
-  // 64 bits: at tens of thousands of generations a second, 32 would overflow within days.
-  std::int64_t m_generation;
-  std::uint8_t m_zoom;
-  std::int32_t m_viewX, m_viewY;
+  // Under m_fieldLock: written by the jobs, read by anyone who shows it. 64 bits: at tens of
+  // thousands of generations a second, 32 would overflow within days.
+  std::int64_t m_generation GUARDED_BY(m_fieldLock);
+  // Under m_fieldLock: the zoom buttons and panning write them, every redraw reads them.
+  std::uint8_t m_zoom GUARDED_BY(m_fieldLock);
+  std::int32_t m_viewX GUARDED_BY(m_fieldLock), m_viewY GUARDED_BY(m_fieldLock);
+  // Set at start.
   CBrush m_gridBrush;
+  // Set at start; its range and position any thread may set through the platform.
   CProgressCtrl m_progress;
 
-  // Serialises the planes, the back buffer and the view origin between a job's worker and the
-  // user-interface thread. Nobody holds it while waiting for the user-interface thread.
+  // Serialises the planes, the back buffer, the view and the count between a job's worker and
+  // the user-interface thread. Nobody holds it while waiting for the user-interface thread.
   CTicketMutex m_fieldLock;
   // What the paint handler shows: copies of the back buffer handed over without waiting, at
-  // most one per display refresh while drawing goes on, the last one when it stops.
+  // most one per display refresh while drawing goes on, the last one when it stops. Publishing
+  // happens under m_fieldLock; taking the newest frame is the paint handler's alone.
   CShownFrame m_shown;
 };

@@ -8,23 +8,25 @@
 #include <cstdint>
 #include <mutex>
 
-class CTicketMutex {
+#include "shell/thread_safety.h"
+
+class CAPABILITY("mutex") CTicketMutex {
  public:
-  void lock() {
+  void lock() ACQUIRE() {
     std::unique_lock guard(m_mutex);
     const std::uint64_t ticket = m_nextTicket++;
     m_turn.wait(guard, [&] { return m_serving == ticket; });
   }
 
   // Takes the lock only when nobody holds it or waits for it.
-  bool try_lock() {
+  bool try_lock() TRY_ACQUIRE(true) {
     std::scoped_lock guard(m_mutex);
     if (m_serving != m_nextTicket) return false;
     ++m_nextTicket;
     return true;
   }
 
-  void unlock() {
+  void unlock() RELEASE() {
     {
       std::scoped_lock guard(m_mutex);
       ++m_serving;
@@ -37,4 +39,17 @@ class CTicketMutex {
   std::condition_variable m_turn;
   std::uint64_t m_nextTicket = 0;
   std::uint64_t m_serving = 0;
+};
+
+// Holds a ticket mutex for its own lifetime, in a way the thread-safety analysis follows
+// (the standard library's guards carry no annotations).
+class SCOPED_CAPABILITY CTicketLock {
+ public:
+  explicit CTicketLock(CTicketMutex& mutex) ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
+  ~CTicketLock() RELEASE() { m_mutex.unlock(); }
+  CTicketLock(const CTicketLock&) = delete;
+  CTicketLock& operator=(const CTicketLock&) = delete;
+
+ private:
+  CTicketMutex& m_mutex;
 };

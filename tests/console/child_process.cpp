@@ -1,6 +1,6 @@
 // Pipe plumbing for ChildProcess: fork/exec with the child's stdin and stdout on pipes, and
 // non-blocking parent ends driven by poll with deadlines.
-#include "child_process.h"
+#include "tests/console/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,213 +16,201 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int MillisecondsUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-void CloseFd(int& fd)
-{
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
+void CloseFd(int& fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
 }
 
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-                           const ChildFiles& files)
-{
-    // A child that ends while input is still being written must not kill the test with SIGPIPE.
-    ::signal(SIGPIPE, SIG_IGN);
+                           const ChildFiles& files) {
+  // A child that ends while input is still being written must not kill the test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
 
-    int toChild[2] = {-1, -1};
-    int fromChild[2];
-    if (files.input != nullptr) {
-        toChild[0] = ::open(files.input, O_RDONLY | O_CLOEXEC);
-    } else if (::pipe2(toChild, O_CLOEXEC) != 0) {
-        toChild[0] = -1;
-    }
-    if (toChild[0] < 0) {
-        throw std::runtime_error("cannot open the child's input");
-    }
-    if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-        CloseFd(toChild[0]);
-        CloseFd(toChild[1]);
-        throw std::runtime_error("pipe failed");
-    }
-    int outputFile = -1;
-    if (files.output != nullptr && (outputFile = ::open(files.output, O_WRONLY | O_CLOEXEC)) < 0) {
-        for (int* fd : {&toChild[0], &toChild[1], &fromChild[0], &fromChild[1]}) {
-            CloseFd(*fd);
-        }
-        throw std::runtime_error("cannot open the child's output");
-    }
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    m_pid = ::fork();
-    if (m_pid == 0) {
-        // The test may run with fds 0 to 2 closed, so a pipe end can itself be one of them;
-        // moving every end above 2 first keeps the dup2 calls from overwriting each other.
-        const int input = ::fcntl(toChild[0], F_DUPFD_CLOEXEC, 3);
-        const int pipeEnd = ::fcntl(fromChild[1], F_DUPFD_CLOEXEC, 3);
-        const int output = outputFile < 0 ? pipeEnd : ::fcntl(outputFile, F_DUPFD_CLOEXEC, 3);
-        if (input < 0 || pipeEnd < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
-            (outputFile >= 0 && ::dup2(pipeEnd, 2) < 0)) {
-            ::_exit(127);
-        }
-        ::signal(SIGPIPE, files.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
+  int toChild[2] = {-1, -1};
+  int fromChild[2];
+  if (files.input != nullptr) {
+    toChild[0] = ::open(files.input, O_RDONLY | O_CLOEXEC);
+  } else if (::pipe2(toChild, O_CLOEXEC) != 0) {
+    toChild[0] = -1;
+  }
+  if (toChild[0] < 0) {
+    throw std::runtime_error("cannot open the child's input");
+  }
+  if (::pipe2(fromChild, O_CLOEXEC) != 0) {
     CloseFd(toChild[0]);
-    CloseFd(fromChild[1]);
-    CloseFd(outputFile);
-    m_input = toChild[1];
-    m_output = fromChild[0];
-    if (m_pid < 0) {
-        CloseFd(m_input);
-        CloseFd(m_output);
-        throw std::runtime_error("fork failed");
+    CloseFd(toChild[1]);
+    throw std::runtime_error("pipe failed");
+  }
+  int outputFile = -1;
+  if (files.output != nullptr && (outputFile = ::open(files.output, O_WRONLY | O_CLOEXEC)) < 0) {
+    for (int* fd : {&toChild[0], &toChild[1], &fromChild[0], &fromChild[1]}) {
+      CloseFd(*fd);
     }
-    if (m_input >= 0) {
-        ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);
-    }
-    ::fcntl(m_output, F_SETFL, ::fcntl(m_output, F_GETFL) | O_NONBLOCK);
-}
+    throw std::runtime_error("cannot open the child's output");
+  }
 
-ChildProcess::~ChildProcess()
-{
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  m_pid = ::fork();
+  if (m_pid == 0) {
+    // The test may run with fds 0 to 2 closed, so a pipe end can itself be one of them;
+    // moving every end above 2 first keeps the dup2 calls from overwriting each other.
+    const int input = ::fcntl(toChild[0], F_DUPFD_CLOEXEC, 3);
+    const int pipeEnd = ::fcntl(fromChild[1], F_DUPFD_CLOEXEC, 3);
+    const int output = outputFile < 0 ? pipeEnd : ::fcntl(outputFile, F_DUPFD_CLOEXEC, 3);
+    if (input < 0 || pipeEnd < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
+        (outputFile >= 0 && ::dup2(pipeEnd, 2) < 0)) {
+      ::_exit(127);
+    }
+    ::signal(SIGPIPE, files.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+  CloseFd(toChild[0]);
+  CloseFd(fromChild[1]);
+  CloseFd(outputFile);
+  m_input = toChild[1];
+  m_output = fromChild[0];
+  if (m_pid < 0) {
     CloseFd(m_input);
     CloseFd(m_output);
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
+    throw std::runtime_error("fork failed");
+  }
+  if (m_input >= 0) {
+    ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);
+  }
+  ::fcntl(m_output, F_SETFL, ::fcntl(m_output, F_GETFL) | O_NONBLOCK);
+}
+
+ChildProcess::~ChildProcess() {
+  CloseFd(m_input);
+  CloseFd(m_output);
+  if (m_pid > 0) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+}
+
+void ChildProcess::Send(std::string_view text) {
+  const Clock::time_point deadline = Clock::now() + CHILD_DEADLINE;
+  while (!text.empty() && m_input >= 0 && Clock::now() < deadline) {
+    pollfd fds[2] = {{m_input, POLLOUT, 0}, {m_output, POLLIN, 0}};
+    const nfds_t count = m_outputEnded ? 1 : 2;
+    if (::poll(fds, count, MillisecondsUntil(deadline)) < 0 && errno != EINTR) {
+      return;
     }
-}
-
-void ChildProcess::Send(std::string_view text)
-{
-    const Clock::time_point deadline = Clock::now() + CHILD_DEADLINE;
-    while (!text.empty() && m_input >= 0 && Clock::now() < deadline) {
-        pollfd fds[2] = {{m_input, POLLOUT, 0}, {m_output, POLLIN, 0}};
-        const nfds_t count = m_outputEnded ? 1 : 2;
-        if (::poll(fds, count, MillisecondsUntil(deadline)) < 0 && errno != EINTR) {
-            return;
-        }
-        if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) {
-            const ssize_t written = ::write(m_input, text.data(), text.size());
-            if (written > 0) {
-                text.remove_prefix(static_cast<std::size_t>(written));
-            } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
-                return;  // EPIPE: the child no longer reads its input
-            }
-        }
-        if (count == 2 && fds[1].revents != 0) {
-            Collect(Clock::now());
-        }
+    if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) {
+      const ssize_t written = ::write(m_input, text.data(), text.size());
+      if (written > 0) {
+        text.remove_prefix(static_cast<std::size_t>(written));
+      } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+        return;  // EPIPE: the child no longer reads its input
+      }
     }
+    if (count == 2 && fds[1].revents != 0) {
+      Collect(Clock::now());
+    }
+  }
 }
 
-void ChildProcess::CloseInput()
-{
-    CloseFd(m_input);
+void ChildProcess::CloseInput() {
+  CloseFd(m_input);
 }
 
-void ChildProcess::CloseOutput()
-{
-    CloseFd(m_output);
+void ChildProcess::CloseOutput() {
+  CloseFd(m_output);
+  m_outputEnded = true;
+}
+
+void ChildProcess::Collect(Clock::time_point deadline) {
+  if (m_outputEnded) {
+    return;
+  }
+  pollfd fds = {m_output, POLLIN, 0};
+  if (::poll(&fds, 1, MillisecondsUntil(deadline)) <= 0) {
+    return;
+  }
+  char buffer[65536];
+  ssize_t got = 0;
+  do {
+    got = ::read(m_output, buffer, sizeof buffer);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    m_received.append(buffer, static_cast<std::size_t>(got));
+  } else if (got == 0 || errno != EAGAIN) {
     m_outputEnded = true;
+  }
 }
 
-void ChildProcess::Collect(Clock::time_point deadline)
-{
-    if (m_outputEnded) {
-        return;
-    }
-    pollfd fds = {m_output, POLLIN, 0};
-    if (::poll(&fds, 1, MillisecondsUntil(deadline)) <= 0) {
-        return;
-    }
-    char buffer[65536];
-    ssize_t got = 0;
-    do {
-        got = ::read(m_output, buffer, sizeof buffer);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) {
-        m_received.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EAGAIN) {
-        m_outputEnded = true;
-    }
+std::string ChildProcess::Receive(std::size_t count, std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (m_received.size() < count && !m_outputEnded && Clock::now() < deadline) {
+    Collect(deadline);
+  }
+  const std::size_t taken = std::min(count, m_received.size());
+  std::string result = m_received.substr(0, taken);
+  m_received.erase(0, taken);
+  return result;
 }
 
-std::string ChildProcess::Receive(std::size_t count, std::chrono::milliseconds timeout)
-{
-    const Clock::time_point deadline = Clock::now() + timeout;
-    while (m_received.size() < count && !m_outputEnded && Clock::now() < deadline) {
-        Collect(deadline);
-    }
-    const std::size_t taken = std::min(count, m_received.size());
-    std::string result = m_received.substr(0, taken);
-    m_received.erase(0, taken);
+std::string ChildProcess::ReceiveAll(std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!m_outputEnded && m_received.size() < CHILD_OUTPUT_LIMIT && Clock::now() < deadline) {
+    Collect(deadline);
+  }
+  std::string result;
+  result.swap(m_received);
+  return result;
+}
+
+ChildExit ChildProcess::Wait(std::chrono::milliseconds timeout) {
+  ChildExit result;
+  if (m_pid <= 0) {
     return result;
-}
-
-std::string ChildProcess::ReceiveAll(std::chrono::milliseconds timeout)
-{
-    const Clock::time_point deadline = Clock::now() + timeout;
-    while (!m_outputEnded && m_received.size() < CHILD_OUTPUT_LIMIT && Clock::now() < deadline) {
-        Collect(deadline);
-    }
-    std::string result;
-    result.swap(m_received);
-    return result;
-}
-
-ChildExit ChildProcess::Wait(std::chrono::milliseconds timeout)
-{
-    ChildExit result;
-    if (m_pid <= 0) {
-        return result;
-    }
-    const Clock::time_point deadline = Clock::now() + timeout;
-    int status = 0;
-    pid_t reaped = 0;
-    while ((reaped = ::waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (reaped == 0) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, &status, 0);
-        result.timedOut = true;
-    } else if (reaped > 0 && WIFEXITED(status)) {
-        result.exited = true;
-        result.status = WEXITSTATUS(status);
-    } else if (reaped > 0 && WIFSIGNALED(status)) {
-        result.signal = WTERMSIG(status);
-    }
-    m_pid = -1;
-    return result;
+  }
+  const Clock::time_point deadline = Clock::now() + timeout;
+  int status = 0;
+  pid_t reaped = 0;
+  while ((reaped = ::waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (reaped == 0) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &status, 0);
+    result.timedOut = true;
+  } else if (reaped > 0 && WIFEXITED(status)) {
+    result.exited = true;
+    result.status = WEXITSTATUS(status);
+  } else if (reaped > 0 && WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  m_pid = -1;
+  return result;
 }
 
 RunResult RunProgram(const std::string& path, std::string_view input,
-                     const std::vector<std::string>& arguments)
-{
-    ChildProcess child(path, arguments);
-    child.Send(input);
-    child.CloseInput();
-    RunResult result;
-    result.output = child.ReceiveAll();
-    // A program still printing at the output limit will not end by itself.
-    const bool runaway = result.output.size() >= CHILD_OUTPUT_LIMIT;
-    result.exit = child.Wait(runaway ? std::chrono::milliseconds(0) : CHILD_DEADLINE);
-    return result;
+                     const std::vector<std::string>& arguments) {
+  ChildProcess child(path, arguments);
+  child.Send(input);
+  child.CloseInput();
+  RunResult result;
+  result.output = child.ReceiveAll();
+  // A program still printing at the output limit will not end by itself.
+  const bool runaway = result.output.size() >= CHILD_OUTPUT_LIMIT;
+  result.exit = child.Wait(runaway ? std::chrono::milliseconds(0) : CHILD_DEADLINE);
+  return result;
 }

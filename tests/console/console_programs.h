@@ -13,18 +13,17 @@ inline constexpr int RING_SIZE = 61;
 // A torus generation without its number: 23 rows of 23 digits, each row ending in "\n".
 inline constexpr std::size_t TORUS_GRID_TEXT = TORUS_SIZE * (TORUS_SIZE + 1);
 
-enum class Topology { TORUS, RING };
+enum class Topology { Torus, Ring };
 
 struct ConsoleProgram {
-    const char* name;
-    Topology topology;
-    const char* path;
+  const char* name;
+  Topology topology;
+  const char* path;
 };
 
 // Names the program in test output instead of dumping its bytes.
-inline void PrintTo(const ConsoleProgram& program, std::ostream* out)
-{
-    *out << program.name;
+inline void PrintTo(const ConsoleProgram& program, std::ostream* out) {
+  *out << program.name;
 }
 
 // All seven programs, torus programs first.
@@ -34,8 +33,8 @@ const ConsoleProgram& FindProgram(std::string_view name);
 // Splits a run's output into its generations: each torus generation is its grid text, checked to
 // be followed by "#" and its number counting from 0; each ring generation is its 61 digits.
 // Returns false, with why, if the output is not exactly a sequence of whole generations.
-bool SplitGenerations(Topology topology, std::string_view output, std::vector<std::string>& generations,
-                      std::string& error);
+bool SplitGenerations(Topology topology, std::string_view output,
+                      std::vector<std::string>& generations, std::string& error);
 
 // Cell of a split generation: (row, column) on the torus, column alone on the ring.
 char TorusCell(const std::string& grid, int row, int column);

@@ -10,68 +10,66 @@
 #include <string>
 #include <string_view>
 
-#include "child_process.h"
-#include "console_programs.h"
+#include "tests/console/child_process.h"
+#include "tests/console/console_programs.h"
 
 namespace {
 
 class OutputFailureTest : public testing::TestWithParam<ConsoleProgram> {};
 
-std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info)
-{
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
+std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
 }
 
-TEST_P(OutputFailureTest, FullDeviceEndsTheRunWithAMessage)
-{
-    struct Case {
-        const char* what;
-        const char* inputFile;
-        std::string_view input;
-    };
-    const Case cases[] = {
-        {"endless input", "/dev/zero", ""},  // a NUL byte advances like any other character
-        {"three characters", nullptr, "aaa"},
-    };
-    const ConsoleProgram& program = GetParam();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ChildProcess child(program.path, {}, {.input = c.inputFile, .output = "/dev/full"});
-        child.Send(c.input);
-        child.CloseInput();
-        EXPECT_EQ(child.ReceiveAll(),
-                  std::string(program.name) + ": cannot write the output: No space left on device\n");
-        const ChildExit exit = child.Wait();
-        EXPECT_FALSE(exit.timedOut);
-        EXPECT_TRUE(exit.exited);
-        EXPECT_NE(exit.status, 0);
+TEST_P(OutputFailureTest, FullDeviceEndsTheRunWithAMessage) {
+  struct Case {
+    const char* what;
+    const char* inputFile;
+    std::string_view input;
+  };
+  const Case cases[] = {
+      {"endless input", "/dev/zero", ""},  // a NUL byte advances like any other character
+      {"three characters", nullptr, "aaa"},
+  };
+  const ConsoleProgram& program = GetParam();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildProcess child(program.path, {}, {.input = c.inputFile, .output = "/dev/full"});
+    child.Send(c.input);
+    child.CloseInput();
+    EXPECT_EQ(child.ReceiveAll(),
+              std::string(program.name) + ": cannot write the output: No space left on device\n");
+    const ChildExit exit = child.Wait();
+    EXPECT_FALSE(exit.timedOut);
+    EXPECT_TRUE(exit.exited);
+    EXPECT_NE(exit.status, 0);
+  }
+}
+
+TEST_P(OutputFailureTest, ClosedPipeEndsTheRun) {
+  const ConsoleProgram& program = GetParam();
+  for (const bool ignoreSigpipe : {false, true}) {
+    SCOPED_TRACE(ignoreSigpipe ? "SIGPIPE ignored" : "SIGPIPE as by default");
+    ChildProcess child(program.path, {}, {.input = "/dev/zero", .ignoreSigpipe = ignoreSigpipe});
+    // Generation 0 first, so that the pipe is closed under a program already running.
+    const std::size_t first = GenerationTextSize(program.topology, 0);
+    EXPECT_EQ(child.Receive(first).size(), first);
+    child.CloseOutput();
+    const ChildExit exit = child.Wait();
+    EXPECT_FALSE(exit.timedOut);
+    if (ignoreSigpipe) {
+      // The write then fails with EPIPE instead, and that must end the run as well.
+      EXPECT_TRUE(exit.exited);
+      EXPECT_NE(exit.status, 0);
+    } else {
+      EXPECT_EQ(exit.signal, SIGPIPE);
     }
+  }
 }
 
-TEST_P(OutputFailureTest, ClosedPipeEndsTheRun)
-{
-    const ConsoleProgram& program = GetParam();
-    for (const bool ignoreSigpipe : {false, true}) {
-        SCOPED_TRACE(ignoreSigpipe ? "SIGPIPE ignored" : "SIGPIPE as by default");
-        ChildProcess child(program.path, {}, {.input = "/dev/zero", .ignoreSigpipe = ignoreSigpipe});
-        // Generation 0 first, so that the pipe is closed under a program already running.
-        const std::size_t first = GenerationTextSize(program.topology, 0);
-        EXPECT_EQ(child.Receive(first).size(), first);
-        child.CloseOutput();
-        const ChildExit exit = child.Wait();
-        EXPECT_FALSE(exit.timedOut);
-        if (ignoreSigpipe) {
-            // The write then fails with EPIPE instead, and that must end the run as well.
-            EXPECT_TRUE(exit.exited);
-            EXPECT_NE(exit.status, 0);
-        } else {
-            EXPECT_EQ(exit.signal, SIGPIPE);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllPrograms, OutputFailureTest, testing::ValuesIn(ConsolePrograms()), ProgramName);
+INSTANTIATE_TEST_SUITE_P(AllPrograms, OutputFailureTest, testing::ValuesIn(ConsolePrograms()),
+                         ProgramName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/recording/recording_window.h"
@@ -22,7 +23,8 @@ struct TestWindow {
   explicit TestWindow(std::optional<CSize> live = std::nullopt,
                       CRecordingPlatform::Threads threads = CRecordingPlatform::Threads::Inline)
       : platform(threads) {
-    if (live) window.SetControlRect(IDC_PICTURE, CRect{11, 11, 11 + live->cx + 5, 11 + live->cy + 5});
+    if (live)
+      window.SetControlRect(IDC_PICTURE, CRect{11, 11, 11 + live->cx + 5, 11 + live->cy + 5});
     window.Open(*dlg);
     // The start-up Reset runs as a job; a test begins once it has finished.
     platform.JoinWorkers();
@@ -37,4 +39,18 @@ struct TestWindow {
 inline void FillRandom(COLORREF* plane, std::uint32_t seed) {
   std::mt19937 rng(seed);
   for (int k = 0; k < GRID_CELLS; ++k) plane[k] = rng() & 0xFFFFFFu;
+}
+
+// A whole plane, or the window's current plane, as a vector to compare.
+inline std::vector<COLORREF> Plane(const COLORREF* plane) {
+  return {plane, plane + GRID_CELLS};
+}
+inline std::vector<COLORREF> Plane(const TestWindow& t) {
+  return Plane(t.dlg->m_cells);
+}
+
+// prefix followed by the number. Appending keeps clear of a false overlap warning that GCC 12
+// gives for "literal" + std::string.
+inline std::string Tagged(std::string prefix, long long n) {
+  return prefix += std::to_string(n);
 }

@@ -51,10 +51,6 @@ struct ScriptedImport {
   }
 };
 
-std::vector<COLORREF> Plane(const TestWindow& t) {
-  return {t.dlg->m_cells, t.dlg->m_cells + GRID_CELLS};
-}
-
 // The plane after placing the picture's top-left pixel at (x0, y0) over `before`, keeping
 // only what falls inside the live area.
 std::vector<COLORREF> Placed(std::vector<COLORREF> before, const CLoadedImage& image, int x0,

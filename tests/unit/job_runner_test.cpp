@@ -21,11 +21,6 @@ constexpr int ALL_LOCKED[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_
 
 using Trace = std::vector<std::string>;
 
-// Appending keeps clear of a false overlap warning that GCC 12 gives for "literal" + string.
-std::string Tagged(std::string prefix, int n) {
-  return prefix += std::to_string(n);
-}
-
 // The window requests that show a job's course, in order: "-1006" disables control 1006,
 // "+1006" enables it, "paint" asks for a repaint, "1008=3" writes the generation label and
 // "range 1116" sets the progress bar's upper bound.
@@ -82,9 +77,6 @@ void ExpectAllUnlocked(const TestWindow& t) {
   for (int id : ALL_LOCKED) EXPECT_TRUE(t.window.Enabled(id)) << "control " << id;
 }
 
-std::vector<COLORREF> Plane(const COLORREF* plane) {
-  return {plane, plane + GRID_CELLS};
-}
 
 TEST(JobRunner, StepLocksAllElevenControlsAroundOneGeneration) {
   TestWindow t;

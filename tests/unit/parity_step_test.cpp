@@ -25,7 +25,6 @@ void RandomLiveField(TestWindow& t, std::uint32_t seed) {
   }
 }
 
-std::vector<COLORREF> Plane(const COLORREF* plane) { return {plane, plane + GRID_CELLS}; }
 
 TEST(ParityStep, MatchesTheRuleOnRandomFieldsOfManySizes) {
   const CSize sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 7}, {372, 297}, {380, 310}};

@@ -41,10 +41,6 @@ void SetPen(TestWindow& t, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   t.dlg->UpdateData(false);
 }
 
-std::vector<COLORREF> Plane(const TestWindow& t) {
-  return {t.dlg->m_cells, t.dlg->m_cells + GRID_CELLS};
-}
-
 std::vector<COLORREF> BackBuffer(const TestWindow& t) {
   const COLORREF* bits = t.dlg->m_backBitmap.Bits();
   return {bits, bits + 372 * 297};

@@ -9,11 +9,7 @@
 
 namespace {
 
-// Appending keeps clear of a false overlap warning that GCC 12 gives for "literal" + string.
-std::string ReadOut(int zoom) {
-  std::string text = "x";
-  return text += std::to_string(zoom);
-}
+std::string ReadOut(int zoom) { return Tagged("x", zoom); }
 
 TEST(Zoom, FortyPressesOfPlusRedrawThirtyNineTimesAndStopAtForty) {
   TestWindow t;

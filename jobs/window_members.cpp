@@ -1,21 +1,13 @@
-// Step, Reset and Auto as jobs on worker threads, and the locking of the command controls
-// around them. Which job runs shows only in which controls are disabled; Auto's stop signal is
-// the Auto check box itself, read before every step.
-#include <iterator>
-#include <span>
-
-#include "core/cell_grid.h"
+// The main window's job members: Step, Reset and Auto as jobs on worker threads, and the
+// locking of the command controls around them (which controls, in which order:
+// control_locking.h). Which job runs shows only in which controls are disabled; Auto's stop signal
+// is the Auto check box itself, read before every step.
 #include "core/progress_convention.h"
+#include "jobs/control_locking.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
 
 namespace {
-
-// The command controls in the order they are locked and unlocked; Auto comes last.
-constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
-                                   IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
-                                   IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
-constexpr std::size_t ALL_BUT_AUTO = std::size(LOCKED_CONTROLS) - 1;
 
 // Starts a job; when no thread can be had, the controls the caller locked are unlocked again
 // so the window stays usable.
@@ -32,8 +24,7 @@ void StartJob(CAutomatonDlg& dlg, AFX_THREADPROC job) {
 // split by input, or a command pressed between two controls would start a second job that the
 // rest of the unlock then runs beside.
 void CAutomatonDlg::EnableControls(bool enable, bool keepAuto) {
-  const std::span<const int> ids(LOCKED_CONTROLS);
-  EnableDlgItems(keepAuto ? ids.first(ALL_BUT_AUTO) : ids, enable);
+  EnableDlgItems(LockedControls(keepAuto), enable);
 }
 
 void CAutomatonDlg::OnStep() {
@@ -78,7 +69,7 @@ UINT CAutomatonDlg::AutoJob(void* param) {
 
 void CAutomatonDlg::ResetGrid() {
   {
-    std::scoped_lock lock(m_fieldLock);
+    CTicketLock lock(m_fieldLock);
     m_generation = 0;
     m_progress.SetRange32(0, ProgressUpper(m_width));
     ClearCells();

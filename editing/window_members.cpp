@@ -1,0 +1,120 @@
+// The main window's editing members: the pen colour, its chooser and Fill; the pointer over the
+// picture area (the cell read-out, painting with the left button, panning with the right); and
+// loading a bitmap file into the middle of the field. The arithmetic lives in
+// pointer_geometry.h and picture_placement.h. Painting and panning take the field lock, so they
+// interleave with a running job one cell or one pan at a time.
+#include <algorithm>
+#include <cassert>
+
+#include "editing/picture_placement.h"
+#include "editing/pointer_geometry.h"
+#include "platform/win_app.h"
+#include "platform/window_backend.h"
+#include "shell/automaton_dlg.h"
+
+namespace {
+
+// Larger pictures are refused before they are decoded: 64 MiB of pixels at most.
+constexpr std::int64_t MAX_IMPORT_PIXELS = 16 * 1024 * 1024;
+
+}  // namespace
+
+COLORREF CAutomatonDlg::PenColour() const {
+  return RGB(m_penR, m_penG, m_penB);
+}
+
+void CAutomatonDlg::OnColor() {
+  UpdateData(true);
+  const std::optional<COLORREF> chosen = Backend()->ChooseColor(PenColour());
+  if (!chosen) return;
+  m_penR = GetRValue(*chosen);
+  m_penG = GetGValue(*chosen);
+  m_penB = GetBValue(*chosen);
+  UpdateData(false);
+}
+
+void CAutomatonDlg::OnFill() {
+  UpdateData(true);
+  const COLORREF pen = PenColour();
+  CTicketLock lock(m_fieldLock);
+  std::fill(m_cells, m_cells + GRID_CELLS, pen);
+  RedrawView();
+}
+
+void CAutomatonDlg::OnMouseMove(UINT, CPoint point) {
+  if (!m_picture.PtInRect(point)) {
+    m_dragging = 0;
+    m_painting = 0;
+    m_coordLabel.SetWindowText("(?;?)");
+    return;
+  }
+  CPoint cell;
+  {
+    // The view is read under the lock like every other access to it; a running job holds the
+    // lock for one generation at most.
+    CTicketLock lock(m_fieldLock);
+    cell = FieldCellAt(m_picture, m_zoom, CPoint{m_viewX, m_viewY}, point);
+  }
+  char text[READ_OUT_CAPACITY];
+  m_coordLabel.SetWindowText(FormatReadOut(text, cell, m_dragging != 0));
+  if (m_painting) PaintCellAt(point.x, point.y);
+}
+
+void CAutomatonDlg::OnLButtonDown(UINT, CPoint point) {
+  UpdateData(true);
+  m_painting = 1;
+  if (m_picture.PtInRect(point)) PaintCellAt(point.x, point.y);
+}
+
+void CAutomatonDlg::OnLButtonUp(UINT, CPoint) {
+  m_painting = 0;
+}
+
+void CAutomatonDlg::PaintCellAt(int x, int y) {
+  const COLORREF pen = PenColour();
+  {
+    CTicketLock lock(m_fieldLock);
+    const CPoint screen = ScreenCellAt(m_picture, m_zoom, CPoint{x, y});
+    const auto i = static_cast<std::uint16_t>(screen.x);
+    const auto j = static_cast<std::uint16_t>(screen.y);
+    assert(m_viewX + i < m_width && m_viewY + j < m_height);
+    m_cells[CellIndex(m_viewX + i, m_viewY + j)] = pen;
+    DrawCell(i, j, pen);
+    m_shown.PublishIfDue(m_backBitmap);
+  }
+  Invalidate(false);
+}
+
+void CAutomatonDlg::OnRButtonDown(UINT, CPoint point) {
+  m_dragStart = point;
+  m_dragging = 1;
+}
+
+void CAutomatonDlg::OnRButtonUp(UINT, CPoint point) {
+  m_dragging = 0;
+  CTicketLock lock(m_fieldLock);
+  const CPoint origin = PannedOrigin(CPoint{m_viewX, m_viewY}, m_dragStart, point, m_zoom);
+  m_viewX = origin.x;
+  m_viewY = origin.y;
+  ClampView();
+  RedrawView();
+}
+
+void CAutomatonDlg::PlaceImage(const CLoadedImage& image) {
+  PlacePicture(m_cells, m_width, m_height, image);
+}
+
+void CAutomatonDlg::OnLoadImage() {
+  const std::optional<std::string> path = Backend()->GetOpenFileName();
+  if (!path) return;
+  const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(*path, MAX_IMPORT_PIXELS);
+  if (!loaded.ok) {
+    const CWinApp* app = AfxGetApp();
+    MessageBox("The file \"" + *path + "\" could not be read as a bitmap:\n" + loaded.error,
+               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CTicketLock lock(m_fieldLock);
+  PlaceImage(loaded.image);
+  RedrawView();
+}

@@ -1,0 +1,19 @@
+// The command controls that a job locks, in the order they are locked and unlocked: ten
+// commands, then the Auto check box, which the Auto job leaves usable so that it can be
+// stopped.
+#pragma once
+
+#include <iterator>
+#include <span>
+
+#include "shell/resource_ids.h"
+
+inline constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
+                                          IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
+                                          IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
+
+// The controls to lock or unlock: all of them, or all but the Auto check box.
+constexpr std::span<const int> LockedControls(bool keepAuto) {
+  const std::span<const int> all(LOCKED_CONTROLS);
+  return keepAuto ? all.first(std::size(LOCKED_CONTROLS) - 1) : all;
+}
