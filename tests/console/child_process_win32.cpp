@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "child_process.h"
+#include "tests/console/child_process.h"
 
 namespace {
 
