@@ -469,10 +469,19 @@ void CWin32DialogWindow::SetEnabled(int id, bool enable) {
   ::EnableWindow(w, enable ? TRUE : FALSE);
   if (enable && id == m_initialFocus) {
     m_initialFocus = 0;
-    if (::GetFocus() == nullptr || ::GetFocus() == m_hwnd) {
+    if (FocusIsParked()) {
       ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
     }
   }
+}
+
+// The dialog manager hands a focus given to the dialog itself on to a child, which may be one
+// that Tab never stops on (the progress bar): the focus is parked there until a tab stop
+// takes it back.
+bool CWin32DialogWindow::FocusIsParked() const {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr || focus == m_hwnd) return true;
+  return ::GetParent(focus) == m_hwnd && !(::GetWindowLongW(focus, GWL_STYLE) & WS_TABSTOP);
 }
 
 bool CWin32DialogWindow::IsControlEnabled(int id) const {

@@ -89,6 +89,7 @@ class CWin32DialogWindow : public IWindowBackend {
   void ReportPointer(UINT message, CPoint p);
   bool ReachesWindow(CPoint p) const;
   void SetEnabled(int id, bool enable);
+  bool FocusIsParked() const;
   void Pump();
   void FinishIfEnding();
   void RepaintShownArea();
