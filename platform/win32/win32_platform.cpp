@@ -20,26 +20,114 @@ std::uint16_t Le16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-// The width and height a BMP file's headers claim, read before the system decodes anything.
-bool ClaimedSize(HANDLE file, std::int64_t& width, std::int64_t& height) {
-  std::uint8_t head[26] = {};
+// What a BMP file's headers claim, read before the system decodes anything.
+struct ClaimedLayout {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  // A negative height in a Windows header stores the rows from the top.
+  bool topDown = false;
+  int bits = 0;
+  std::uint32_t compression = 0;
+  std::uint32_t offset = 0;
+  std::int64_t fileSize = 0;
+};
+
+bool ReadClaims(HANDLE file, ClaimedLayout& claims) {
+  std::uint8_t head[34] = {};
   DWORD got = 0;
   if (!::ReadFile(file, head, sizeof head, &got, nullptr) || got < 18) return false;
   if (head[0] != 'B' || head[1] != 'M') return false;
+  LARGE_INTEGER size{};
+  ::GetFileSizeEx(file, &size);
+  claims.fileSize = size.QuadPart;
+  claims.offset = Le32(head + 10);
   const std::uint32_t headerSize = Le32(head + 14);
-  if (headerSize == 12 && got >= 22) {
-    width = Le16(head + 18);
-    height = Le16(head + 20);
+  if (headerSize == 12 && got >= 26) {
+    claims.width = Le16(head + 18);
+    claims.height = Le16(head + 20);
+    claims.bits = Le16(head + 24);
     return true;
   }
   if (headerSize >= 16 && got >= 26) {
-    width = static_cast<std::int32_t>(Le32(head + 18));
-    height = static_cast<std::int32_t>(Le32(head + 22));
-    if (width < 0) width = -width;
-    if (height < 0) height = -height;
+    claims.width = static_cast<std::int32_t>(Le32(head + 18));
+    claims.height = static_cast<std::int32_t>(Le32(head + 22));
+    claims.topDown = claims.height < 0;
+    if (claims.width < 0) claims.width = -claims.width;
+    if (claims.height < 0) claims.height = -claims.height;
+    if (got >= 30) claims.bits = Le16(head + 28);
+    if (headerSize >= 20 && got >= 34) claims.compression = Le32(head + 30);
     return true;
   }
   return false;
+}
+
+// An uncompressed picture needs all its rows in the file. The system's loader reads a file cut
+// short as if the rest were there, so the layer refuses it first, as the program's own reader
+// does.
+bool EndsEarly(const ClaimedLayout& c) {
+  constexpr std::uint32_t UNCOMPRESSED = 0, MASKS = 3;
+  if (c.compression != UNCOMPRESSED && c.compression != MASKS) return false;
+  if (c.bits != 1 && c.bits != 4 && c.bits != 8 && c.bits != 16 && c.bits != 24 && c.bits != 32) {
+    return false;
+  }
+  const std::int64_t stride = (c.width * c.bits + 31) / 32 * 4;
+  return c.offset + stride * c.height > c.fileSize;
+}
+
+// The system's loader reads a file that stores its rows from the top as a picture of black
+// (Wine 8 does), so such a file is handed to the system's DIB conversion from memory instead:
+// SetDIBits reads every uncompressed layout, palette and mask the header describes, in either
+// row order. Only uncompressed and mask layouts may be stored from the top.
+HBITMAP LoadTopDown(const std::wstring& name, int width, int height, std::string& error) {
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = "it cannot be opened";
+    return nullptr;
+  }
+  LARGE_INTEGER size{};
+  ::GetFileSizeEx(file, &size);
+  std::vector<std::uint8_t> bytes(54);
+  DWORD got = 0;
+  ::ReadFile(file, bytes.data(), 54, &got, nullptr);
+  const std::uint32_t offset = got >= 54 ? Le32(bytes.data() + 10) : 0;
+  const int bits = got >= 54 ? Le16(bytes.data() + 28) : 0;
+  const std::int64_t stride = ((static_cast<std::int64_t>(width) * bits + 31) / 32) * 4;
+  const std::int64_t needed = offset + stride * height;
+  if (offset < 54 || bits == 0 || needed > size.QuadPart) {
+    ::CloseHandle(file);
+    error = "the file ends before its picture does";
+    return nullptr;
+  }
+  bytes.resize(static_cast<std::size_t>(needed));
+  ::ReadFile(file, bytes.data() + 54, static_cast<DWORD>(needed - 54), &got, nullptr);
+  ::CloseHandle(file);
+  // The header with its palette or masks, on a boundary of its own.
+  std::vector<std::uint32_t> header((offset - 14 + 3) / 4);
+  std::memcpy(header.data(), bytes.data() + 14, offset - 14);
+
+  BITMAPINFO want{};
+  want.bmiHeader.biSize = sizeof want.bmiHeader;
+  want.bmiHeader.biWidth = width;
+  want.bmiHeader.biHeight = -height;
+  want.bmiHeader.biPlanes = 1;
+  want.bmiHeader.biBitCount = 32;
+  want.bmiHeader.biCompression = BI_RGB;
+  HDC screen = ::GetDC(nullptr);
+  void* pixels = nullptr;
+  HBITMAP section = ::CreateDIBSection(screen, &want, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  const int rows =
+      section == nullptr
+          ? 0
+          : ::SetDIBits(screen, section, 0, static_cast<UINT>(height), bytes.data() + offset,
+                        reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  if (rows != height) {
+    if (section != nullptr) ::DeleteObject(section);
+    error = "the system cannot read it as a bitmap";
+    return nullptr;
+  }
+  return section;
 }
 
 std::string SystemMessage(DWORD error) {
@@ -157,17 +245,26 @@ CImageLoadResult CWin32Platform::LoadBitmapFile(const std::string& path, std::in
   HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failure(SystemMessage(::GetLastError()));
-  std::int64_t width = 0, height = 0;
-  const bool sized = ClaimedSize(file, width, height);
+  ClaimedLayout claims;
+  const bool sized = ReadClaims(file, claims);
   ::CloseHandle(file);
   if (!sized) return Failure("it is not a BMP file");
+  const std::int64_t width = claims.width, height = claims.height;
+  const bool topDown = claims.topDown;
   // The pixel limit holds before the system decodes or allocates anything.
   if (width * height > maxPixels) return Failure(PictureTooLargeReason(width, height, maxPixels));
+  if (EndsEarly(claims)) return Failure("the file ends before its picture does");
 
-  HANDLE loaded = ::LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0,
-                               LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  if (loaded == nullptr) return Failure("the system cannot read it as a bitmap");
-  HBITMAP bitmap = static_cast<HBITMAP>(loaded);
+  HBITMAP bitmap = nullptr;
+  if (topDown) {
+    std::string error;
+    bitmap = LoadTopDown(name, static_cast<int>(width), static_cast<int>(height), error);
+    if (bitmap == nullptr) return Failure(error);
+  } else {
+    bitmap = static_cast<HBITMAP>(::LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0,
+                                               LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap == nullptr) return Failure("the system cannot read it as a bitmap");
+  }
   BITMAP info{};
   ::GetObjectW(bitmap, sizeof info, &info);
   CImageLoadResult result;

@@ -64,27 +64,36 @@ struct ModalWatch {
 };
 ModalWatch* g_watch = nullptr;
 
+// A new window goes to the innermost watch still waiting for one; a watch whose window is up
+// and left open past the deadline has it closed.
 void CALLBACK PollModal(HWND, UINT, UINT_PTR, DWORD) {
-  ModalWatch* watch = g_watch;
-  if (watch == nullptr || watch->busy) return;
-  const auto waited = Clock::now() - watch->since;
-  if (watch->seen == nullptr) {
-    for (HWND w : VisibleThreadWindows()) {
-      if (std::find(watch->before.begin(), watch->before.end(), w) != watch->before.end()) {
-        continue;
-      }
-      watch->seen = w;
-      watch->since = Clock::now();
-      watch->busy = true;
-      (*watch->handle)(w);
-      watch->busy = false;
-      return;
+  const auto seenByAny = [](HWND w) {
+    for (ModalWatch* watch = g_watch; watch != nullptr; watch = watch->outer) {
+      if (watch->seen == w) return true;
     }
-  } else if (waited > std::chrono::milliseconds(WAIT_DEADLINE_MS) && ::IsWindow(watch->seen) &&
-             ::IsWindowVisible(watch->seen)) {
-    ADD_FAILURE() << "a modal window was left open: \"" << WindowText(watch->seen) << "\"";
-    ::PostMessageW(watch->seen, WM_CLOSE, 0, 0);
-    watch->since = Clock::now();
+    return false;
+  };
+  for (ModalWatch* watch = g_watch; watch != nullptr; watch = watch->outer) {
+    if (watch->busy) return;
+    if (watch->seen == nullptr) {
+      for (HWND w : VisibleThreadWindows()) {
+        if (seenByAny(w) ||
+            std::find(watch->before.begin(), watch->before.end(), w) != watch->before.end()) {
+          continue;
+        }
+        watch->seen = w;
+        watch->since = Clock::now();
+        watch->busy = true;
+        (*watch->handle)(w);
+        watch->busy = false;
+        return;
+      }
+    } else if (Clock::now() - watch->since > std::chrono::milliseconds(WAIT_DEADLINE_MS) &&
+               ::IsWindow(watch->seen) && ::IsWindowVisible(watch->seen)) {
+      ADD_FAILURE() << "a modal window was left open: \"" << WindowText(watch->seen) << "\"";
+      ::PostMessageW(watch->seen, WM_CLOSE, 0, 0);
+      watch->since = Clock::now();
+    }
   }
 }
 
@@ -244,6 +253,16 @@ void PressKey(UINT vk) {
     }
     if (msg.message == WM_KEYUP && msg.wParam == vk) break;
   }
+}
+
+void PressHardwareKey(UINT vk) {
+  INPUT keys[2] = {};
+  for (INPUT& k : keys) {
+    k.type = INPUT_KEYBOARD;
+    k.ki.wVk = static_cast<WORD>(vk);
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, keys, sizeof(INPUT));
 }
 
 int GenerationLabel(const Win32Session& s) {

@@ -92,6 +92,9 @@ std::string ClassOf(HWND w);
 RECT RectIn(HWND w, HWND parent);
 // Presses and releases a key on the window that has the focus, through the message queue.
 void PressKey(UINT vk);
+// Presses and releases a key through the system's input, as the keyboard would; it reaches
+// the foreground window once this thread serves its messages.
+void PressHardwareKey(UINT vk);
 // The number the generation label shows, or -1 when it shows no number.
 int GenerationLabel(const Win32Session& s);
 // The children of a window whose text is exactly this, in z order.
