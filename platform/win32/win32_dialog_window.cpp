@@ -262,6 +262,7 @@ void CWin32DialogWindow::InitDialog() {
       } else {
         m_initialFocus = c.id;
         ::SetFocus(m_hwnd);
+        m_parkedFocus = ::GetFocus();
       }
       break;
     }
@@ -460,16 +461,22 @@ void CWin32DialogWindow::EnableControls(std::span<const int> ids, bool enable) {
 void CWin32DialogWindow::SetEnabled(int id, bool enable) {
   HWND w = Item(id);
   if (w == nullptr) return;
-  // A disabled control keeps no keyboard: while it is locked the dialog itself holds the
-  // focus, so Enter and Esc still work, and the control gets it back once it is enabled.
-  if (!enable && ::GetFocus() == w) {
-    ::SetFocus(m_hwnd);
-    m_initialFocus = id;
-  }
+  // A disabled control keeps no keyboard. The system drops its focus; the dialog takes it
+  // (and may hand it on to a child of its choice), so Enter and Esc still reach the dialog
+  // manager, and the control gets it back once it is enabled, unless the user has put the
+  // focus elsewhere meanwhile.
+  const bool hadFocus = !enable && ::GetFocus() == w;
   ::EnableWindow(w, enable ? TRUE : FALSE);
+  if (hadFocus) {
+    if (::GetFocus() == nullptr || ::GetFocus() == w) ::SetFocus(m_hwnd);
+    // The dialog may hand the focus to the next control to be locked; the first one keeps
+    // the claim.
+    if (m_initialFocus == 0) m_initialFocus = id;
+    m_parkedFocus = ::GetFocus();
+  }
   if (enable && id == m_initialFocus) {
     m_initialFocus = 0;
-    if (FocusIsParked()) {
+    if (FocusIsParked() || ::GetFocus() == m_parkedFocus) {
       ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
     }
   }

@@ -110,6 +110,8 @@ class CWin32DialogWindow : public IWindowBackend {
   bool m_ending = false;
   int m_result = 0;
   int m_initialFocus = 0;
+  // Where the focus went when the control that had it was locked.
+  HWND m_parkedFocus = nullptr;
   HDC m_paintDc = nullptr;
   // The picture in the screen's pixel order (blue in the low byte), and where it was shown.
   std::vector<std::uint32_t> m_stage;

@@ -313,19 +313,23 @@ TEST(MainWindow, AutoCountsUpUntilTurnedOff) {
   });
 }
 
-// Locking the controls takes the focus off the one that had it; the dialog must still hear
-// Esc then, and the control gets the focus back when the job ends.
-TEST(MainWindow, EscStillEndsTheWindowWhenAutoTookTheFocusedControl) {
+// Locking the controls takes the focus off the one that had it (Enter in a pen field starts a
+// step that locks the field); the dialog must still hear Esc then, and the field gets the
+// focus back when the job ends.
+TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
   Win32Session s;
   const INT_PTR result = s.Run([&](HWND hwnd) {
     ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(s.Item(IDC_PEN_G)), TRUE);
-    s.Click(IDC_AUTO);
-    ASSERT_FALSE(s.Enabled(IDC_PEN_G));
-    ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(s.Item(IDC_PEN_G)), TRUE);
-    s.Click(IDC_AUTO);
+    PressKey(VK_RETURN);
+    ASSERT_FALSE(s.Enabled(IDC_PEN_G)) << "no step started";
     ASSERT_TRUE(s.WaitIdle());
-    PressKey(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); })) << "Esc went unheard";
+    EXPECT_EQ(s.Generation(), 1);
+    EXPECT_EQ(::GetFocus(), s.Item(IDC_PEN_G))
+        << "the field did not get the focus back; control " << ::GetDlgCtrlID(::GetFocus())
+        << " has it";
+    // From the keyboard itself: it reaches whatever window has the focus, if any.
+    PressHardwareKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, 3000)) << "Esc went unheard";
   });
   EXPECT_EQ(result, IDCANCEL);
 }
