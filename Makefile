@@ -1,10 +1,11 @@
 # The entry points: `make run` builds and starts Mottle, `make test` builds and runs every
 # test, `make bench` runs the benchmarks. Each installs what it needs first.
 BUILD_DIR ?= build
+WIN_BUILD_DIR ?= build-win
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench fuzz format clean
+.PHONY: all deps build run test bench fuzz windows format clean
 
 all: build
 
@@ -27,6 +28,12 @@ test: build
 bench: build
 	@scripts/run-bench $(BUILD_DIR)
 
+# The Windows programs, cross-built with MinGW-w64: Mottle.exe and the console programs in
+# $(WIN_BUILD_DIR)/bin/, with the tests that run under Wine beside them.
+windows: deps
+	@cmake -S . -B $(WIN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
+
 # Each fuzz target for FUZZ_SECONDS (default ten minutes) instead of the test run's half minute.
 FUZZ_SECONDS ?= 600
 fuzz: deps
@@ -39,4 +46,4 @@ format: deps
 	@scripts/check-format --fix
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-fuzz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-fuzz $(WIN_BUILD_DIR)

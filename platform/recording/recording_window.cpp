@@ -31,6 +31,8 @@ void CRecordingWindow::Open(CDialog& dialog) {
 }
 
 void CRecordingWindow::Click(int id) {
+  // The click and its handler are one turn of the user-interface thread, as in a real window.
+  std::scoped_lock turn(m_turn);
   {
     std::scoped_lock lock(m_mutex);
     RecordedControl& c = At(id);
@@ -121,6 +123,7 @@ void CRecordingWindow::Record(RecordedEvent::Kind kind, int id, int value, std::
 }
 
 void CRecordingWindow::EnableControl(int id, bool enable) {
+  std::scoped_lock turn(m_turn);
   std::scoped_lock lock(m_mutex);
   At(id).enabled = enable;
   Record(RecordedEvent::Kind::Enable, id, enable ? 1 : 0);
@@ -128,6 +131,7 @@ void CRecordingWindow::EnableControl(int id, bool enable) {
 
 // Under one hold of the lock, so a reader on another thread sees all of them changed or none.
 void CRecordingWindow::EnableControls(std::span<const int> ids, bool enable) {
+  std::scoped_lock turn(m_turn);
   std::scoped_lock lock(m_mutex);
   for (int id : ids) {
     At(id).enabled = enable;

@@ -122,6 +122,11 @@ class CRecordingWindow : public IWindowBackend {
   void Record(RecordedEvent::Kind kind, int id, int value, std::string_view text = {});
 
   mutable std::mutex m_mutex;
+  // Held through a click and its handler. A worker's enabling waits for it, as a real window
+  // carries that request out on its user-interface thread between two handlers: otherwise a job
+  // that sees Auto switched off could unlock the controls before the handler of that same
+  // click has locked Auto, and leave it locked for good.
+  std::recursive_mutex m_turn;
   const DialogTemplate& m_layout;
   CDialog* m_dialog = nullptr;
   std::map<int, RecordedControl> m_controls;

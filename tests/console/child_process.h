@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,14 @@ class ChildProcess {
   pid_t m_pid = -1;
   int m_input = -1;
   int m_output = -1;
+  // Windows: the pipe ends' and the child's handles, in place of the above.
+  std::intptr_t m_inputPipe = 0;
+  std::intptr_t m_outputPipe = 0;
+  std::intptr_t m_process = 0;
   bool m_outputEnded = false;
   std::string m_received;
+  // Windows: output read but not yet handed on, while its line ends are turned back into LF.
+  std::string m_textLine;
 };
 
 struct RunResult {

@@ -19,11 +19,23 @@ WIN_Y=0
 WIN_W=0
 WIN_H=0
 
-readonly MAIN_TITLE="Cellular Automate - 372x297 cells"
-# The picture area in client coordinates, inclusive; the back buffer's pixel (0,0) is at its
-# top-left corner.
-readonly PIC_L=13 PIC_T=13 PIC_R=384 PIC_B=309
-readonly PIC_W=372 PIC_H=297
+# A Windows program (Mottle.exe) runs under Wine, in the prefix the test run made: its dialog
+# takes the system's base units (7 x 13 under Wine 8), so its pixels lie elsewhere.
+E2E_WINE=0
+[[ "${1:-}" == *.exe ]] && E2E_WINE=1
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+if ((E2E_WINE)); then
+  readonly MAIN_TITLE="Cellular Automate - 380x297 cells"
+  readonly PIC_L=14 PIC_T=13 PIC_R=393 PIC_B=309
+  readonly PIC_W=380 PIC_H=297
+else
+  readonly MAIN_TITLE="Cellular Automate - 372x297 cells"
+  # The picture area in client coordinates, inclusive; the back buffer's pixel (0,0) is at its
+  # top-left corner.
+  readonly PIC_L=13 PIC_T=13 PIC_R=384 PIC_B=309
+  readonly PIC_W=372 PIC_H=297
+fi
 
 log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 
@@ -45,6 +57,7 @@ stop_pid() {
 e2e_cleanup() {
   stop_pid "$WATCHDOG_PID"
   stop_pid "$MOTTLE_PID"
+  ((E2E_WINE)) && end_wineserver
   stop_pid "$XVFB_PID"
   if [[ $E2E_FAILED -eq 0 && -z "${MOTTLE_E2E_KEEP:-}" ]]; then
     rm -rf "$E2E_TMP"
@@ -138,10 +151,37 @@ start_watchdog() {
 
 x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
 
+# Wine's server keeps the display of the first program it served, so a test on an X server of
+# its own starts and ends the prefix's server.
+end_wineserver() {
+  /usr/lib/wine/wineserver -k 2>/dev/null
+  /usr/lib/wine/wineserver -w 2>/dev/null
+}
+
+need_wine() {
+  [[ -x /usr/lib/wine/wine64 ]] || { log "SKIP: Wine is not installed"; exit $E2E_SKIP; }
+  [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]] ||
+    { log "SKIP: no WINEPREFIX (the Windows stage of the test run makes one)"; exit $E2E_SKIP; }
+}
+
+start_mottle_under_wine() {
+  if [[ -z "${E2E_WINE_STARTED:-}" ]]; then
+    E2E_WINE_STARTED=1
+    end_wineserver
+  fi
+  "$E2E_ROOT/scripts/wine-run" "$MOTTLE" </dev/null >"$MOTTLE_LOG" 2>&1 &
+  MOTTLE_PID=$!
+  wait_for_main_window
+}
+
 # Starts Mottle on our X server with the xcb platform (ctest's environment asks for offscreen).
 start_mottle() {
   MOTTLE_RUNS=$((${MOTTLE_RUNS:-0} + 1))
   MOTTLE_LOG="$E2E_TMP/mottle-$MOTTLE_RUNS.log"
+  if ((E2E_WINE)); then
+    start_mottle_under_wine
+    return
+  fi
   mkdir -p "$E2E_TMP/xdg"
   chmod 700 "$E2E_TMP/xdg"
   env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
@@ -269,9 +309,15 @@ count_other() {
 }
 
 # The visible label texts are compared through pixels. Client rectangles: x y w h.
-readonly GEN_LABEL="422 122 47 13"
-readonly COORD_LABEL="395 164 75 13"
-readonly ZOOM_LABEL="395 140 35 13"
+if ((E2E_WINE)); then
+  readonly GEN_LABEL="492 122 54 13"
+  readonly COORD_LABEL="460 164 88 13"
+  readonly ZOOM_LABEL="460 140 40 13"
+else
+  readonly GEN_LABEL="422 122 47 13"
+  readonly COORD_LABEL="395 164 75 13"
+  readonly ZOOM_LABEL="395 140 35 13"
+fi
 
 label_sig() {
   local f
@@ -282,7 +328,11 @@ label_sig() {
 }
 
 # Buttons, client rectangles x y w h.
-readonly STEP_RECT="395 11 75 23" AUTO_RECT="395 41 75 24"
+if ((E2E_WINE)); then
+  readonly STEP_RECT="460 11 88 23" AUTO_RECT="460 41 88 24"
+else
+  readonly STEP_RECT="395 11 75 23" AUTO_RECT="395 41 75 24"
+fi
 
 # A button is enabled when its caption is drawn dark; a disabled caption is light grey. Only
 # the inside is looked at, where the caption is and the frame is not.
@@ -342,12 +392,29 @@ expect_exit_within_ms() {
 }
 
 # With no window manager and no other client, the root has no children once Mottle is gone.
+# Under Wine the prefix's own helpers keep windows of theirs; none of Mottle's may be left.
 no_windows_left() {
-  ! xwininfo -root -children 2>/dev/null | grep -qE '^ +0x[0-9a-f]+ '
+  if ((E2E_WINE)); then
+    ! xwininfo -root -children 2>/dev/null | grep -qi '"mottle.exe"'
+  else
+    ! xwininfo -root -children 2>/dev/null | grep -qE '^ +0x[0-9a-f]+ '
+  fi
 }
 
-# Mottle processes this test started that are still there, reaped or not.
+# Mottle processes this test started that are still there, reaped or not; under Wine, those
+# of this test's prefix.
 mottle_children() {
+  if ((E2E_WINE)); then
+    local stat pid
+    for stat in /proc/[0-9]*/stat; do
+      grep -q '^[0-9]* (Mottle.exe) ' "$stat" 2>/dev/null || continue
+      pid=${stat#/proc/}
+      pid=${pid%/stat}
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+        echo "$pid"
+    done
+    return 0
+  fi
   awk -v parent=$$ '$4 == parent && $2 == "(Mottle)" {print $1}' /proc/[0-9]*/stat 2>/dev/null
 }
 
@@ -398,3 +465,4 @@ EOF
 
 MOTTLE=${1:-}
 [[ -n "$MOTTLE" && -x "$MOTTLE" ]] || { log "usage: $0 path/to/Mottle"; exit 2; }
+((E2E_WINE)) && need_wine

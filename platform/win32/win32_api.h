@@ -1,0 +1,60 @@
+// The Win32 API for the Win32 layer, beside the platform's own types. windows.h and our headers
+// both define COLORREF, HICON, RGB and a few constants, and windows.h maps names such as
+// MessageBox to their wide versions by macro. Here the system's COLORREF and HICON are renamed
+// WIN_COLORREF and WIN_HICON, and the clashing macros are undefined, so that the layer calls
+// the wide functions by their own names (MessageBoxW) and our names keep their meaning.
+#pragma once
+
+#define COLORREF WIN_COLORREF
+#define HICON WIN_HICON
+// windows.h first: the other system headers need its types.
+#include <windows.h>
+// Then the common controls and dialogs.
+#include <commctrl.h>
+#include <commdlg.h>
+#include <process.h>
+#undef COLORREF
+#undef HICON
+
+#undef RGB
+#undef GetRValue
+#undef GetGValue
+#undef GetBValue
+#undef IDOK
+#undef IDCANCEL
+#undef ID_HELP
+#undef SC_CLOSE
+#undef SC_KEYMENU
+#undef MB_OK
+#undef MB_ICONWARNING
+#undef MB_ICONINFORMATION
+#undef THREAD_PRIORITY_NORMAL
+#undef THREAD_PRIORITY_ABOVE_NORMAL
+#undef BST_UNCHECKED
+#undef BST_CHECKED
+#undef MF_STRING
+#undef MF_SEPARATOR
+#undef SM_CXICON
+#undef SM_CYICON
+#undef PBS_SMOOTH
+#undef MessageBox
+#undef ChooseColor
+#undef GetOpenFileName
+#undef DrawIcon
+#undef SetWindowText
+#undef GetWindowText
+#undef AppendMenu
+#undef LoadBitmap
+
+#include "platform/afx_types.h"
+
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// UTF-8, as the program holds its texts, to the system's UTF-16 and back.
+std::wstring Widen(std::string_view text);
+std::string Narrow(const wchar_t* text, int length = -1);
+
+}  // namespace win32

@@ -1,0 +1,719 @@
+// The Win32 dialog behind each of our dialogs.
+#include "platform/win32/win32_dialog_window.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "platform/gdi.h"
+
+namespace {
+
+// Messages and timers of our own.
+constexpr UINT WM_SERVE_UI_CALL = WM_APP + 1;
+constexpr UINT_PTR PUMP_TIMER = 1;
+// How often the pump shows what workers published: about the display's rate.
+constexpr UINT PUMP_INTERVAL_MS = 15;
+// The template's font, as the system's own dialogs have it.
+constexpr WORD FONT_POINTS = 8;
+constexpr const wchar_t* FONT_NAME = L"MS Sans Serif";
+
+// Predefined control classes by atom, as a dialog template names them.
+constexpr WORD BUTTON_ATOM = 0x0080;
+constexpr WORD EDIT_ATOM = 0x0081;
+constexpr WORD STATIC_ATOM = 0x0082;
+
+// Builds the DLGTEMPLATE and its items in memory, each item on a DWORD boundary.
+class CTemplateWriter {
+ public:
+  void Word(WORD w) { m_words.push_back(w); }
+  void Dword(DWORD d) {
+    Word(LOWORD(d));
+    Word(HIWORD(d));
+  }
+  void Text(const std::wstring& s) {
+    for (wchar_t c : s) Word(static_cast<WORD>(c));
+    Word(0);
+  }
+  void AlignDword() {
+    if (m_words.size() % 2 != 0) Word(0);
+  }
+  const void* Data() const { return m_words.data(); }
+
+ private:
+  std::vector<WORD> m_words;
+};
+
+struct ItemStyle {
+  WORD atom;
+  DWORD style;
+};
+
+ItemStyle StyleOf(const ControlTemplate& c) {
+  DWORD s = WS_CHILD;
+  if (c.style & CS_VISIBLE) s |= WS_VISIBLE;
+  if (c.style & CS_TABSTOP) s |= WS_TABSTOP;
+  if (c.style & CS_GROUP) s |= WS_GROUP;
+  if (c.style & CS_BORDER) s |= WS_BORDER;
+  switch (c.kind) {
+    case ControlKind::PushButton:
+      return {BUTTON_ATOM, s | BS_PUSHBUTTON};
+    case ControlKind::DefPushButton:
+      return {BUTTON_ATOM, s | BS_DEFPUSHBUTTON};
+    case ControlKind::PushLikeCheckBox:
+      return {BUTTON_ATOM, s | BS_AUTOCHECKBOX | BS_PUSHLIKE};
+    case ControlKind::StaticText:
+      return {STATIC_ATOM, s | SS_LEFT | ((c.style & CS_NOPREFIX) ? SS_NOPREFIX : 0)};
+    case ControlKind::StaticIcon:
+      return {STATIC_ATOM, s | SS_ICON};
+    case ControlKind::BlackFrame:
+      return {STATIC_ATOM, s | SS_BLACKFRAME};
+    case ControlKind::EtchedFrame:
+      return {STATIC_ATOM, s | SS_ETCHEDFRAME};
+    case ControlKind::Edit:
+      return {EDIT_ATOM, s | ES_LEFT | ((c.style & CS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0)};
+  }
+  return {STATIC_ATOM, s};
+}
+
+CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
+  CTemplateWriter w;
+  DWORD style = DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  DWORD exStyle = 0;
+  if (layout.appWindow) {
+    style |= WS_MINIMIZEBOX;
+    exStyle |= WS_EX_APPWINDOW;
+  }
+  w.Dword(style);
+  w.Dword(exStyle);
+  w.Word(static_cast<WORD>(layout.controls.size()));
+  w.Word(0);
+  w.Word(0);
+  w.Word(static_cast<WORD>(layout.cx));
+  w.Word(static_cast<WORD>(layout.cy));
+  w.Word(0);  // no menu
+  w.Word(0);  // the standard dialog class
+  w.Text(win32::Widen(layout.caption));
+  w.Word(FONT_POINTS);
+  w.Text(FONT_NAME);
+  for (const ControlTemplate& c : layout.controls) {
+    w.AlignDword();
+    const ItemStyle item = StyleOf(c);
+    w.Dword(item.style);
+    w.Dword(0);
+    w.Word(static_cast<WORD>(c.x));
+    w.Word(static_cast<WORD>(c.y));
+    w.Word(static_cast<WORD>(c.cx));
+    w.Word(static_cast<WORD>(c.cy));
+    w.Word(static_cast<WORD>(c.id));
+    w.Word(0xFFFF);
+    w.Word(item.atom);
+    // A static icon gets its picture once created: our icons are data, not resources.
+    w.Text(c.kind == ControlKind::StaticIcon || c.text == nullptr ? std::wstring()
+                                                                  : win32::Widen(c.text));
+    w.Word(0);  // no creation data
+  }
+  return w;
+}
+
+bool IsPointerBlocker(ControlKind kind) {
+  return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton ||
+         kind == ControlKind::PushLikeCheckBox || kind == ControlKind::Edit;
+}
+
+CPoint PointOf(LPARAM lParam) {
+  return CPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// An icon of the system's from one of our images (0xAARRGGBB, which in memory is the blue,
+// green, red, alpha order of a 32-bit DIB).
+WIN_HICON MakeSystemIcon(const IconImage& image) {
+  BITMAPV5HEADER h{};
+  h.bV5Size = sizeof h;
+  h.bV5Width = image.size;
+  h.bV5Height = -image.size;
+  h.bV5Planes = 1;
+  h.bV5BitCount = 32;
+  h.bV5Compression = BI_BITFIELDS;
+  h.bV5RedMask = 0x00FF0000;
+  h.bV5GreenMask = 0x0000FF00;
+  h.bV5BlueMask = 0x000000FF;
+  h.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP colour = ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
+                                      &bits, nullptr, 0);
+  ::ReleaseDC(nullptr, screen);
+  if (colour == nullptr) return nullptr;
+  std::memcpy(bits, image.pixels, static_cast<std::size_t>(image.size) * image.size * 4);
+  HBITMAP mask = ::CreateBitmap(image.size, image.size, 1, 1, nullptr);
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = colour;
+  info.hbmMask = mask;
+  WIN_HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(colour);
+  ::DeleteObject(mask);
+  return icon;
+}
+
+}  // namespace
+
+namespace win32 {
+
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  const int n =
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Narrow(const wchar_t* text, int length) {
+  if (text == nullptr || length == 0) return {};
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, length, narrow.data(), n, nullptr, nullptr);
+  if (length < 0 && !narrow.empty()) narrow.pop_back();  // the terminating NUL
+  return narrow;
+}
+
+}  // namespace win32
+
+CWin32DialogWindow::CWin32DialogWindow(CDialog& dialog, const DialogTemplate& layout)
+    : m_dialog(dialog), m_layout(layout), m_uiCall([this] {
+        // Posting never waits for this thread; a window already gone drops the message, and
+        // by then no worker of it is left to wait.
+        if (m_hwnd != nullptr) ::PostMessageW(m_hwnd, WM_SERVE_UI_CALL, 0, 0);
+      }) {
+  for (const ControlTemplate& c : layout.controls) {
+    if (c.id == IDC_STATIC) continue;
+    auto control = std::make_unique<Control>();
+    control->id = c.id;
+    control->kind = c.kind;
+    m_controls[c.id] = std::move(control);
+  }
+}
+
+CWin32DialogWindow::~CWin32DialogWindow() {
+  for (auto& [key, icon] : m_icons) ::DestroyIcon(icon);
+}
+
+INT_PTR CWin32DialogWindow::Run(HWND owner) {
+  const CTemplateWriter tmpl = BuildTemplate(m_layout);
+  const INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
+                                                   static_cast<LPCDLGTEMPLATEW>(tmpl.Data()), owner,
+                                                   DialogProc, reinterpret_cast<LPARAM>(this));
+  m_hwnd = nullptr;
+  return result;
+}
+
+INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<CWin32DialogWindow*>(lParam);
+    ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+    self->m_hwnd = hwnd;
+    self->InitDialog();
+    // The focus is set by InitDialog.
+    return FALSE;
+  }
+  auto* self = reinterpret_cast<CWin32DialogWindow*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+  return self != nullptr ? self->Handle(message, wParam, lParam) : FALSE;
+}
+
+void CWin32DialogWindow::InitDialog() {
+  for (const ControlTemplate& c : m_layout.controls) {
+    if (c.kind == ControlKind::StaticIcon && c.id != IDC_STATIC) {
+      if (HICON icon = FindIconResource(c.iconId)) {
+        ::SendMessageW(Item(c.id), STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(icon, true)),
+                       0);
+      }
+    }
+  }
+  // Static icons with no id of their own are found by walking the children in order.
+  std::size_t index = 0;
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD);
+       child != nullptr && index < m_layout.controls.size();
+       child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
+    const ControlTemplate& c = m_layout.controls[index];
+    if (c.kind == ControlKind::StaticIcon && c.id == IDC_STATIC) {
+      if (HICON icon = FindIconResource(c.iconId)) {
+        ::SendMessageW(child, STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(icon, true)), 0);
+      }
+    }
+    // A press on a button or an edit field is that control's; the window hears the pointer
+    // only where nothing takes it, yet is told of the moves a control sees over the picture.
+    if (IsPointerBlocker(c.kind)) {
+      ::SetWindowSubclass(child, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
+  m_dialog.AttachBackend(this);
+  const bool focusFirst = m_dialog.OnInitDialog();
+  if (focusFirst) {
+    for (const ControlTemplate& c : m_layout.controls) {
+      if (!(c.style & CS_TABSTOP) || c.id == IDC_STATIC) continue;
+      HWND w = Item(c.id);
+      // The first tab stop gets the focus even when the initialisation has just disabled it;
+      // it is handed over when the control is enabled again.
+      if (::IsWindowEnabled(w)) {
+        ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
+      } else {
+        m_initialFocus = c.id;
+        ::SetFocus(m_hwnd);
+        m_parkedFocus = ::GetFocus();
+      }
+      break;
+    }
+  }
+  if (m_observer) m_observer(*this);
+}
+
+INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SERVE_UI_CALL:
+      m_uiCall.Serve();
+      return TRUE;
+    case WM_TIMER:
+      if (wParam == PUMP_TIMER) Pump();
+      return TRUE;
+    case WM_COMMAND:
+      OnCommandMessage(wParam, lParam);
+      return TRUE;
+    case WM_SYSCOMMAND:
+      m_dialog.OnSysCommand(static_cast<UINT>(wParam), lParam);
+      ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
+      return TRUE;
+    case WM_CLOSE:
+      m_dialog.OnSysCommand(SC_CLOSE, 0);
+      return TRUE;
+    case WM_HELP:
+      m_dialog.OnCommand(ID_HELP);
+      return TRUE;
+    case WM_PAINT:
+      OnPaintMessage();
+      return TRUE;
+    case WM_QUERYDRAGICON: {
+      HICON icon = m_dialog.OnQueryDragIcon();
+      return reinterpret_cast<INT_PTR>(icon != nullptr ? SystemIcon(icon, true) : nullptr);
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+      ReportPointer(message, PointOf(lParam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CWin32DialogWindow::OnCommandMessage(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (lParam != 0) {
+    // From a control: only a click is a command.
+    if (code != BN_CLICKED) return;
+    if (Control* c = Find(id); c != nullptr && c->kind == ControlKind::PushLikeCheckBox) {
+      const LRESULT state = ::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
+      c->check.store(state == 1 ? BST_CHECKED : BST_UNCHECKED);
+    }
+    if (!::IsWindowEnabled(reinterpret_cast<HWND>(lParam))) return;
+  } else if (id != IDOK && id != IDCANCEL) {
+    // Enter reaches us as the default button's command: only while that button is enabled.
+    if (HWND item = Item(id); item != nullptr && !::IsWindowEnabled(item)) return;
+  } else if (id == IDOK && Item(IDOK) != nullptr && !::IsWindowEnabled(Item(IDOK))) {
+    return;
+  }
+  m_dialog.OnCommand(static_cast<UINT>(id));
+}
+
+void CWin32DialogWindow::OnPaintMessage() {
+  PAINTSTRUCT ps;
+  m_paintDc = ::BeginPaint(m_hwnd, &ps);
+  m_dialog.OnPaint();
+  ::EndPaint(m_hwnd, &ps);
+  m_paintDc = nullptr;
+}
+
+bool CWin32DialogWindow::ReachesWindow(CPoint p) const {
+  const CSize client = GetClientSize();
+  if (p.x < 0 || p.y < 0 || p.x >= client.cx || p.y >= client.cy) return false;
+  const POINT pt{p.x, p.y};
+  HWND child = ::ChildWindowFromPointEx(m_hwnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  if (child == nullptr || child == m_hwnd) return true;
+  if (child == m_progress) return false;
+  const Control* c = Find(::GetDlgCtrlID(child));
+  return c == nullptr || !IsPointerBlocker(c->kind);
+}
+
+void CWin32DialogWindow::ReportPointer(UINT message, CPoint p) {
+  if (!ReachesWindow(p)) return;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      m_dialog.OnMouseMove(0, p);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      m_dialog.OnLButtonDown(0, p);
+      break;
+    case WM_LBUTTONUP:
+      m_dialog.OnLButtonUp(0, p);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      m_dialog.OnRButtonDown(0, p);
+      break;
+    case WM_RBUTTONUP:
+      m_dialog.OnRButtonUp(0, p);
+      break;
+    default:
+      break;
+  }
+}
+
+// A button or edit field that was pressed captures the pointer until the release; what it
+// sees while the pointer is over the picture or a label is reported to the window too. The
+// control still handles everything itself.
+LRESULT CALLBACK CWin32DialogWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                 LPARAM lParam, UINT_PTR, DWORD_PTR selfPtr) {
+  auto* self = reinterpret_cast<CWin32DialogWindow*>(selfPtr);
+  if (message >= WM_MOUSEFIRST && message <= WM_RBUTTONDBLCLK && message != WM_MBUTTONDOWN) {
+    POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ::MapWindowPoints(hwnd, self->m_hwnd, &pt, 1);
+    self->ReportPointer(message, CPoint{pt.x, pt.y});
+  }
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+CWin32DialogWindow::Control* CWin32DialogWindow::Find(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second.get();
+}
+
+HWND CWin32DialogWindow::Item(int id) const {
+  if (m_hwnd == nullptr) return nullptr;
+  if (m_progress != nullptr && id == m_progressId) return m_progress;
+  return ::GetDlgItem(m_hwnd, id);
+}
+
+void CWin32DialogWindow::StartPump() {
+  if (m_pumping || m_hwnd == nullptr) return;
+  m_pumping = ::SetTimer(m_hwnd, PUMP_TIMER, PUMP_INTERVAL_MS, nullptr) != 0;
+}
+
+// Once no job runs, this last round shows what the last one published, and the pump rests.
+void CWin32DialogWindow::Pump() {
+  const bool jobs = m_jobsRunning && m_jobsRunning();
+  ApplyPending();
+  if (!jobs) {
+    ::KillTimer(m_hwnd, PUMP_TIMER);
+    m_pumping = false;
+    FinishIfEnding();
+  }
+}
+
+// The dialog ends for good only once no job of it runs: until then it is hidden and serves
+// the job's requests.
+void CWin32DialogWindow::FinishIfEnding() {
+  if (!m_ending) return;
+  if (m_jobsRunning && m_jobsRunning()) {
+    ::ShowWindow(m_hwnd, SW_HIDE);
+    StartPump();
+    return;
+  }
+  ::EndDialog(m_hwnd, m_result);
+}
+
+void CWin32DialogWindow::ApplyPending() {
+  {
+    std::scoped_lock lock(m_pendingMutex);
+    for (auto& [id, c] : m_controls) {
+      if (!c->pendingDirty) continue;
+      c->pendingDirty = false;
+      const std::wstring text = win32::Widen(std::string_view(c->pending.data(), c->pendingLength));
+      ::SetWindowTextW(Item(id), text.c_str());
+    }
+  }
+  if (m_progress != nullptr && m_progressDirty.exchange(false)) {
+    ::SendMessageW(m_progress, PBM_SETRANGE32, 0, m_progressUpper.load());
+    ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(m_progressPos.load()), 0);
+  }
+  if (m_repaintDirty.exchange(false)) RepaintShownArea();
+}
+
+void CWin32DialogWindow::EnableControl(int id, bool enable) {
+  EnableControls(std::span<const int>(&id, 1), enable);
+}
+
+void CWin32DialogWindow::EnableControls(std::span<const int> ids, bool enable) {
+  m_uiCall.Run([this, ids, enable] {
+    // What a worker published before this request shows before the controls change.
+    ApplyPending();
+    for (int id : ids) SetEnabled(id, enable);
+  });
+}
+
+void CWin32DialogWindow::SetEnabled(int id, bool enable) {
+  HWND w = Item(id);
+  if (w == nullptr) return;
+  // A disabled control keeps no keyboard. The system drops its focus; the dialog takes it
+  // (and may hand it on to a child of its choice), so Enter and Esc still reach the dialog
+  // manager, and the control gets it back once it is enabled, unless the user has put the
+  // focus elsewhere meanwhile.
+  const bool hadFocus = !enable && ::GetFocus() == w;
+  ::EnableWindow(w, enable ? TRUE : FALSE);
+  if (hadFocus) {
+    if (::GetFocus() == nullptr || ::GetFocus() == w) ::SetFocus(m_hwnd);
+    // The dialog may hand the focus to the next control to be locked; the first one keeps
+    // the claim.
+    if (m_initialFocus == 0) m_initialFocus = id;
+    m_parkedFocus = ::GetFocus();
+  }
+  if (enable && id == m_initialFocus) {
+    m_initialFocus = 0;
+    if (FocusIsParked() || ::GetFocus() == m_parkedFocus) {
+      ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
+    }
+  }
+}
+
+// The dialog manager hands a focus given to the dialog itself on to a child, which may be one
+// that Tab never stops on (the progress bar): the focus is parked there until a tab stop
+// takes it back.
+bool CWin32DialogWindow::FocusIsParked() const {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr || focus == m_hwnd) return true;
+  return ::GetParent(focus) == m_hwnd && !(::GetWindowLongW(focus, GWL_STYLE) & WS_TABSTOP);
+}
+
+bool CWin32DialogWindow::IsControlEnabled(int id) const {
+  HWND w = Item(id);
+  return w != nullptr && ::IsWindowEnabled(w);
+}
+
+void CWin32DialogWindow::SetControlText(int id, std::string_view text) {
+  Control* c = Find(id);
+  if (c == nullptr) return;
+  if (!IsUiThread()) {
+    std::scoped_lock lock(m_pendingMutex);
+    c->pendingLength = std::min(text.size(), c->pending.size());
+    std::copy_n(text.data(), c->pendingLength, c->pending.data());
+    c->pendingDirty = true;
+    return;
+  }
+  {
+    std::scoped_lock lock(m_pendingMutex);
+    c->pendingDirty = false;
+  }
+  ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
+}
+
+int CWin32DialogWindow::GetCheck(int id) const {
+  const Control* c = Find(id);
+  return c != nullptr ? c->check.load() : 0;
+}
+
+void CWin32DialogWindow::SetCheck(int id, int state) {
+  m_uiCall.Run([this, id, state] {
+    Control* c = Find(id);
+    if (c == nullptr) return;
+    ::SendMessageW(Item(id), BM_SETCHECK, state != 0 ? 1 : 0, 0);
+    c->check.store(state != 0 ? BST_CHECKED : BST_UNCHECKED);
+  });
+}
+
+std::string CWin32DialogWindow::GetControlText(int id) const {
+  HWND w = Item(id);
+  if (w == nullptr) return {};
+  const int length = ::GetWindowTextLengthW(w);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(w, text.data(), length + 1);
+  return win32::Narrow(text.c_str(), got);
+}
+
+void CWin32DialogWindow::FocusAndSelectAll(int id) {
+  HWND w = Item(id);
+  if (w == nullptr) return;
+  ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
+  ::SendMessageW(w, EM_SETSEL, 0, -1);
+}
+
+CRect CWin32DialogWindow::GetControlRect(int id) const {
+  HWND w = Item(id);
+  if (w == nullptr) return {};
+  RECT r;
+  ::GetWindowRect(w, &r);
+  ::MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&r), 2);
+  return CRect{r.left, r.top, r.right, r.bottom};
+}
+
+std::string CWin32DialogWindow::GetCaption() const {
+  const int length = ::GetWindowTextLengthW(m_hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(m_hwnd, text.data(), length + 1);
+  return win32::Narrow(text.c_str(), got);
+}
+
+void CWin32DialogWindow::SetCaption(std::string_view caption) {
+  ::SetWindowTextW(m_hwnd, win32::Widen(caption).c_str());
+}
+
+WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
+  const auto key = std::make_pair(icon, big);
+  auto it = m_icons.find(key);
+  if (it != m_icons.end()) return it->second;
+  WIN_HICON made = MakeSystemIcon(big ? icon->large : icon->small);
+  m_icons[key] = made;
+  return made;
+}
+
+void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
+  if (icon == nullptr) return;
+  ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
+                 reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
+}
+
+bool CWin32DialogWindow::IsIconic() const {
+  return ::IsIconic(m_hwnd) != FALSE;
+}
+
+CSize CWin32DialogWindow::GetClientSize() const {
+  RECT r;
+  ::GetClientRect(m_hwnd, &r);
+  return CSize{r.right - r.left, r.bottom - r.top};
+}
+
+void CWin32DialogWindow::CreateProgress(int id, const CRect& rect) {
+  m_progress = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
+                                 rect.left, rect.top, rect.Width(), rect.Height(), m_hwnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 ::GetModuleHandleW(nullptr), nullptr);
+  m_progressId = id;
+  // Over the frame it replaces, so it is drawn and hit first.
+  ::SetWindowPos(m_progress, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ::SendMessageW(m_progress, PBM_SETRANGE32, 0, 100);
+  ::SendMessageW(m_progress, PBM_SETPOS, 0, 0);
+}
+
+void CWin32DialogWindow::SetProgressRange(int, int, int upper) {
+  m_progressUpper.store(upper);
+  m_progressDirty.store(true);
+  if (IsUiThread()) ApplyPending();
+}
+
+void CWin32DialogWindow::SetProgressPos(int, int pos) {
+  m_progressPos.store(pos, std::memory_order_relaxed);
+  m_progressDirty.store(true, std::memory_order_release);
+}
+
+void CWin32DialogWindow::Invalidate() {
+  if (IsUiThread()) {
+    RepaintShownArea();
+    // A redraw on this thread also moved the progress bar, which the pump shows next round.
+    StartPump();
+  } else {
+    m_repaintDirty.store(true, std::memory_order_release);
+  }
+}
+
+// Only the picture changes when the program asks for a repaint, so once it has been shown the
+// request covers just its rectangle, without erasing.
+void CWin32DialogWindow::RepaintShownArea() {
+  if (m_hwnd == nullptr) return;
+  if (m_shownArea.Width() <= 0) {
+    ::InvalidateRect(m_hwnd, nullptr, FALSE);
+  } else {
+    const RECT r{m_shownArea.left, m_shownArea.top, m_shownArea.right, m_shownArea.bottom};
+    ::InvalidateRect(m_hwnd, &r, FALSE);
+  }
+}
+
+// One blit of the shown part: our pixels keep red in the low byte, the screen's DIB blue.
+void CWin32DialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
+  if (m_paintDc == nullptr || !source.IsCreated()) return;
+  const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
+  const int h = std::min(dest.Height(), source.Height() - srcOrigin.y);
+  if (w <= 0 || h <= 0) return;
+  m_stage.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const COLORREF* from =
+        source.Bits() + static_cast<std::size_t>(srcOrigin.y + y) * source.Width() + srcOrigin.x;
+    std::uint32_t* to = m_stage.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = from[x];
+      to[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ::SetDIBitsToDevice(m_paintDc, dest.left, dest.top, static_cast<DWORD>(w), static_cast<DWORD>(h),
+                      0, 0, 0, static_cast<UINT>(h), m_stage.data(), &info, DIB_RGB_COLORS);
+  m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
+}
+
+void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
+  if (m_paintDc != nullptr && icon != nullptr) {
+    ::DrawIconEx(m_paintDc, p.x, p.y, SystemIcon(icon, true), 0, 0, 0, nullptr, DI_NORMAL);
+  }
+}
+
+void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
+  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
+  if (menu == nullptr) return;
+  if (text.empty()) {
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  } else {
+    ::AppendMenuW(menu, MF_STRING, commandId, win32::Widen(text).c_str());
+  }
+}
+
+void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {
+  ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, nID, lParam);
+}
+
+int CWin32DialogWindow::MessageBox(std::string_view text, std::string_view caption, UINT type) {
+  return ::MessageBoxW(m_hwnd, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), type);
+}
+
+std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
+  static WIN_COLORREF custom[16] = {};
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = m_hwnd;
+  cc.lpCustColors = custom;
+  // The system's colour value has red in the low byte too.
+  cc.rgbResult = initial;
+  cc.Flags = CC_RGBINIT;
+  if (!::ChooseColorW(&cc)) return std::nullopt;
+  return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
+}
+
+std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
+  wchar_t file[MAX_PATH * 4] = L"";
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = m_hwnd;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = static_cast<DWORD>(std::size(file));
+  // No filter, and the chosen file need not exist: a typed name that cannot be read is
+  // reported on loading.
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
+  return win32::Narrow(file);
+}
+
+void CWin32DialogWindow::EndDialog(int result) {
+  m_ending = true;
+  m_result = result;
+  FinishIfEnding();
+}

@@ -1,0 +1,226 @@
+// Pipe plumbing for ChildProcess on Windows: CreateProcess with the child's stdin and stdout on
+// anonymous pipes, the output pipe polled with PeekNamedPipe against deadlines. A console
+// program writes in text mode there, so every line ends in CR LF; the output is handed to the
+// tests with each CR LF turned back into the LF they compare against, and a bare LF is a
+// failure of the test that reads it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "tests/console/child_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+HANDLE AsHandle(std::intptr_t h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+std::intptr_t FromHandle(HANDLE h) {
+  return reinterpret_cast<std::intptr_t>(h);
+}
+
+void CloseIfOpen(std::intptr_t& h) {
+  if (h != 0) {
+    ::CloseHandle(AsHandle(h));
+    h = 0;
+  }
+}
+
+// Under Wine the build's paths are Unix paths; drive Z: is the Unix root there.
+std::wstring WindowsPath(const std::string& path) {
+  std::string p = path;
+  if (!p.empty() && p[0] == '/') {
+    p = "Z:" + p;
+  }
+  for (char& c : p) {
+    if (c == '/') {
+      c = '\\';
+    }
+  }
+  return std::wstring(p.begin(), p.end());
+}
+
+std::wstring CommandLine(const std::string& path, const std::vector<std::string>& arguments) {
+  std::wstring line = L"\"" + WindowsPath(path) + L"\"";
+  for (const std::string& argument : arguments) {
+    line += L" \"" + std::wstring(argument.begin(), argument.end()) + L"\"";
+  }
+  return line;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+                           const ChildFiles& files) {
+  if (files.input != nullptr || files.output != nullptr) {
+    throw std::runtime_error("files in place of the pipes are not supported on Windows");
+  }
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE childIn = nullptr, parentIn = nullptr, parentOut = nullptr, childOut = nullptr;
+  // The input pipe holds more than any test sends, so a write never waits for the child.
+  if (!::CreatePipe(&childIn, &parentIn, &inherit, 1 << 20)) {
+    throw std::runtime_error("pipe failed");
+  }
+  if (!::CreatePipe(&parentOut, &childOut, &inherit, 1 << 16)) {
+    ::CloseHandle(childIn);
+    ::CloseHandle(parentIn);
+    throw std::runtime_error("pipe failed");
+  }
+  ::SetHandleInformation(parentIn, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(parentOut, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = childIn;
+  startup.hStdOutput = childOut;
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  std::wstring line = CommandLine(path, arguments);
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+  ::CloseHandle(childIn);
+  ::CloseHandle(childOut);
+  m_inputPipe = FromHandle(parentIn);
+  m_outputPipe = FromHandle(parentOut);
+  if (!started) {
+    CloseIfOpen(m_inputPipe);
+    CloseIfOpen(m_outputPipe);
+    throw std::runtime_error("CreateProcess failed");
+  }
+  ::CloseHandle(process.hThread);
+  m_process = FromHandle(process.hProcess);
+}
+
+ChildProcess::~ChildProcess() {
+  CloseIfOpen(m_inputPipe);
+  CloseIfOpen(m_outputPipe);
+  if (m_process != 0) {
+    ::TerminateProcess(AsHandle(m_process), 1);
+    ::WaitForSingleObject(AsHandle(m_process), INFINITE);
+    CloseIfOpen(m_process);
+  }
+}
+
+void ChildProcess::Send(std::string_view text) {
+  while (!text.empty() && m_inputPipe != 0) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 4096));
+    if (!::WriteFile(AsHandle(m_inputPipe), text.data(), chunk, &written, nullptr)) {
+      return;  // the child no longer reads its input
+    }
+    text.remove_prefix(written);
+    Collect(Clock::now());
+  }
+}
+
+void ChildProcess::CloseInput() {
+  CloseIfOpen(m_inputPipe);
+}
+
+void ChildProcess::CloseOutput() {
+  CloseIfOpen(m_outputPipe);
+  m_outputEnded = true;
+}
+
+void ChildProcess::Collect(Clock::time_point deadline) {
+  if (m_outputEnded) {
+    return;
+  }
+  for (;;) {
+    DWORD available = 0;
+    if (!::PeekNamedPipe(AsHandle(m_outputPipe), nullptr, 0, nullptr, &available, nullptr)) {
+      m_outputEnded = true;  // the child has closed its end
+      break;
+    }
+    if (available > 0) {
+      char buffer[65536];
+      DWORD got = 0;
+      const DWORD want = std::min<DWORD>(available, sizeof buffer);
+      if (!::ReadFile(AsHandle(m_outputPipe), buffer, want, &got, nullptr)) {
+        m_outputEnded = true;
+        break;
+      }
+      m_textLine.append(buffer, got);
+      break;
+    }
+    if (Clock::now() >= deadline) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // Text-mode line ends back to LF; a CR at the very end waits for what follows it.
+  std::size_t i = 0;
+  for (; i < m_textLine.size(); ++i) {
+    const char c = m_textLine[i];
+    if (c == '\r' && i + 1 == m_textLine.size() && !m_outputEnded) {
+      break;
+    }
+    if (c == '\r' && m_textLine[i + 1] == '\n') {
+      continue;
+    }
+    if (c == '\n' && (i == 0 || m_textLine[i - 1] != '\r')) {
+      ADD_FAILURE() << "a line of the child's output ends in LF alone, not in CR LF";
+    }
+    m_received.push_back(c);
+  }
+  m_textLine.erase(0, i);
+}
+
+std::string ChildProcess::Receive(std::size_t count, std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  do {
+    Collect(deadline);
+  } while (m_received.size() < count && !m_outputEnded && Clock::now() < deadline);
+  const std::size_t taken = std::min(count, m_received.size());
+  std::string result = m_received.substr(0, taken);
+  m_received.erase(0, taken);
+  return result;
+}
+
+std::string ChildProcess::ReceiveAll(std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!m_outputEnded && m_received.size() < CHILD_OUTPUT_LIMIT && Clock::now() < deadline) {
+    Collect(deadline);
+  }
+  std::string result;
+  result.swap(m_received);
+  return result;
+}
+
+ChildExit ChildProcess::Wait(std::chrono::milliseconds timeout) {
+  ChildExit result;
+  if (m_process == 0) {
+    return result;
+  }
+  const HANDLE process = AsHandle(m_process);
+  if (::WaitForSingleObject(process, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process, 1);
+    ::WaitForSingleObject(process, INFINITE);
+    result.timedOut = true;
+  } else {
+    DWORD status = 0;
+    ::GetExitCodeProcess(process, &status);
+    result.exited = true;
+    result.status = static_cast<int>(status);
+  }
+  CloseIfOpen(m_process);
+  return result;
+}
+
+RunResult RunProgram(const std::string& path, std::string_view input,
+                     const std::vector<std::string>& arguments) {
+  ChildProcess child(path, arguments);
+  child.Send(input);
+  child.CloseInput();
+  RunResult result;
+  result.output = child.ReceiveAll();
+  // A program still printing at the output limit will not end by itself.
+  const bool runaway = result.output.size() >= CHILD_OUTPUT_LIMIT;
+  result.exit = child.Wait(runaway ? std::chrono::milliseconds(0) : CHILD_DEADLINE);
+  return result;
+}

@@ -1,0 +1,25 @@
+// The Win32 window tests' entry: one Win32 platform for the whole run and the program's
+// application object under the program's own name, so message boxes carry the user's caption.
+#include "platform/win32/win32_api.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/automaton_app.h"
+#include "tests/win32/win32_session.h"
+
+namespace {
+CAutomatonApp theApp;
+CWin32Platform* g_platform = nullptr;
+}  // namespace
+
+CWin32Platform& TestPlatform() {
+  return *g_platform;
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  CWin32Platform platform;
+  g_platform = &platform;
+  theApp.m_pszAppName = "Mottle";
+  return RUN_ALL_TESTS();
+}
