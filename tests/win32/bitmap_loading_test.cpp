@@ -93,7 +93,9 @@ TEST_P(SystemBitmapTable, ReadFromAFile) {
   }
   if (reads == SystemReads::AnyPicture || reads == SystemReads::OtherPixels) {
     // A table row that no longer differs should lose its note.
-    if (loaded.ok && c.reason.empty()) EXPECT_NE(loaded.image.pixels, c.expected.pixels);
+    if (loaded.ok && c.reason.empty()) {
+      EXPECT_NE(loaded.image.pixels, c.expected.pixels);
+    }
     // Whatever the system makes of it comes back whole, within the limit.
     if (!loaded.ok) {
       EXPECT_FALSE(loaded.error.empty());

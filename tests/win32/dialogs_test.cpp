@@ -322,7 +322,9 @@ class UnreadableChoices : public ::testing::TestWithParam<Unreadable> {};
 TEST_P(UnreadableChoices, TellTheUserAndChangeNoCell) {
   TempFolder dir;
   const std::string path = dir.File("chosen.bmp");
-  if (GetParam().contents != nullptr) ASSERT_TRUE(SaveBmpFile(path, GetParam().contents()));
+  if (GetParam().contents != nullptr) {
+    ASSERT_TRUE(SaveBmpFile(path, GetParam().contents()));
+  }
 
   Win32Session s;
   s.Run([&](HWND) {

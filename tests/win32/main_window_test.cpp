@@ -296,7 +296,9 @@ TEST(MainWindow, AutoCountsUpUntilTurnedOff) {
     EXPECT_TRUE(Checked(s));
     EXPECT_TRUE(s.Enabled(IDC_AUTO));
     for (int id : COMMAND_CONTROLS) {
-      if (id != IDC_AUTO) EXPECT_FALSE(s.Enabled(id)) << "control " << id;
+      if (id != IDC_AUTO) {
+        EXPECT_FALSE(s.Enabled(id)) << "control " << id;
+      }
     }
     EXPECT_TRUE(WaitUntil([&] { return GenerationLabel(s) >= 3; }))
         << "the label reads " << s.Text(IDC_GENERATION);
