@@ -362,7 +362,9 @@ TEST_P(Endings, EndTheModalRunWithNoWindowOrWorkerLeft) {
   EXPECT_TRUE(TestPlatform().OpenWindows().empty());
   EXPECT_EQ(TestPlatform().RunningWorkers(window), 0) << "a job outlived its window";
   EXPECT_TRUE(VisibleThreadWindows().empty()) << "a window is still shown";
-  if (how.duringAuto) EXPECT_GE(s.Generation(), 2);
+  if (how.duringAuto) {
+    EXPECT_GE(s.Generation(), 2);
+  }
 }
 
 void PressEsc(HWND) {
