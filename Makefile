@@ -1,10 +1,11 @@
 # The entry points: `make run` builds and starts Mottle, `make test` builds and runs every
-# test, `make bench` runs the benchmarks. Each installs what it needs first.
+# test, `make bench` runs the benchmarks, `make package` builds the Debian package into
+# build/packages. Each installs what it needs first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench package fuzz clean
 
 all: build
 
@@ -26,6 +27,9 @@ test: build
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)
+
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 # Each fuzz target for FUZZ_SECONDS (default ten minutes) instead of the test run's half minute.
 FUZZ_SECONDS ?= 600
