@@ -1,11 +1,13 @@
 # The entry points: `make run` builds and starts Mottle, `make test` builds and runs every
-# test, `make bench` runs the benchmarks. Each installs what it needs first.
+# test, `make bench` runs the benchmarks, `make windows` cross-builds the Windows programs and
+# `make package` builds the Debian package and the Windows zip. Each installs what it needs
+# first.
 BUILD_DIR ?= build
 WIN_BUILD_DIR ?= build-win
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench fuzz windows format clean
+.PHONY: all deps build run test bench package windows fuzz format clean
 
 all: build
 
@@ -33,6 +35,12 @@ bench: build
 windows: deps
 	@cmake -S . -B $(WIN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
+
+# The Debian package into $(BUILD_DIR)/packages, and the Windows zip into
+# $(WIN_BUILD_DIR)/packages.
+package: build windows
+	@cmake --build $(BUILD_DIR) --target package
+	@cmake --build $(WIN_BUILD_DIR) --target package
 
 # Each fuzz target for FUZZ_SECONDS (default ten minutes) instead of the test run's half minute.
 FUZZ_SECONDS ?= 600
