@@ -12,7 +12,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // The rule read as text: no arithmetic until the digits are known to fit in a byte.
 std::optional<std::uint8_t> ExpectedByte(std::string_view text) {

@@ -82,7 +82,9 @@ void CDialog::OnOK() {
   if (UpdateData(true)) EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 bool CDialog::OnCommand(UINT id) {
   switch (id) {
@@ -107,7 +109,9 @@ void CDialog::OnSysCommand(UINT nID, LPARAM lParam) {
 }
 
 void CDialog::OnPaint() {}
-HICON CDialog::OnQueryDragIcon() { return nullptr; }
+HICON CDialog::OnQueryDragIcon() {
+  return nullptr;
+}
 void CDialog::OnMouseMove(UINT, CPoint) {}
 void CDialog::OnLButtonDown(UINT, CPoint) {}
 void CDialog::OnLButtonUp(UINT, CPoint) {}
@@ -143,7 +147,9 @@ void CDialog::SetWindowText(std::string_view text) {
 void CDialog::SetIcon(HICON icon, bool big) {
   if (m_backend != nullptr) m_backend->SetIcon(icon, big);
 }
-bool CDialog::IsIconic() const { return m_backend != nullptr && m_backend->IsIconic(); }
+bool CDialog::IsIconic() const {
+  return m_backend != nullptr && m_backend->IsIconic();
+}
 CRect CDialog::GetClientRect() const {
   if (m_backend == nullptr) return CRect{};
   const CSize s = m_backend->GetClientSize();

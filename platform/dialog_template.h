@@ -41,15 +41,19 @@ struct ControlTemplate {
 struct DialogTemplate {
   UINT id;
   const char* caption;
-  int cx, cy;  // dialog units
+  int cx, cy;      // dialog units
   bool appWindow;  // has a taskbar button of its own
   std::span<const ControlTemplate> controls;
 };
 
 // Dialog units to pixels at the standard metrics: x and widths times 6/4, y and heights times
 // 13/8, each rounded to the nearest pixel with halves rounded up.
-constexpr int DluToPixelsX(int units) { return (units * 6 * 2 + 4) / 8; }
-constexpr int DluToPixelsY(int units) { return (units * 13 * 2 + 8) / 16; }
+constexpr int DluToPixelsX(int units) {
+  return (units * 6 * 2 + 4) / 8;
+}
+constexpr int DluToPixelsY(int units) {
+  return (units * 13 * 2 + 8) / 16;
+}
 
 constexpr CRect ControlRectPixels(const ControlTemplate& c) {
   const int left = DluToPixelsX(c.x);

@@ -36,7 +36,9 @@ class CBitmap {
   int Height() const { return m_height; }
   COLORREF* Bits() { return m_bits.get(); }
   const COLORREF* Bits() const { return m_bits.get(); }
-  COLORREF GetPixel(int x, int y) const { return m_bits[static_cast<std::size_t>(y) * m_width + x]; }
+  COLORREF GetPixel(int x, int y) const {
+    return m_bits[static_cast<std::size_t>(y) * m_width + x];
+  }
 
  private:
   std::unique_ptr<COLORREF[]> m_bits;

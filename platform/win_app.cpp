@@ -7,18 +7,26 @@ namespace {
 CWinApp* g_app = nullptr;
 }
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp() {
+  g_app = this;
+}
 
 CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-bool CWinApp::InitInstance() { return false; }
+bool CWinApp::InitInstance() {
+  return false;
+}
 
-bool CWinApp::OnCmdMsg(UINT) { return false; }
+bool CWinApp::OnCmdMsg(UINT) {
+  return false;
+}
 
 void CWinApp::OnHelp() {
   if (IPlatform* platform = GetPlatform()) platform->ShowHelp(m_pszAppName);
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+  return g_app;
+}

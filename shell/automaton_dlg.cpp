@@ -20,10 +20,10 @@ struct CommandEntry {
 
 // The window's command table: which control's click goes to which handler.
 constexpr CommandEntry COMMAND_TABLE[] = {
-    {IDC_COLOR, &CAutomatonDlg::OnColor},         {IDC_STEP, &CAutomatonDlg::OnStep},
-    {IDC_RESET, &CAutomatonDlg::OnReset},         {IDC_AUTO, &CAutomatonDlg::OnAuto},
-    {IDC_FILL, &CAutomatonDlg::OnFill},           {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
-    {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn},      {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
+    {IDC_COLOR, &CAutomatonDlg::OnColor},    {IDC_STEP, &CAutomatonDlg::OnStep},
+    {IDC_RESET, &CAutomatonDlg::OnReset},    {IDC_AUTO, &CAutomatonDlg::OnAuto},
+    {IDC_FILL, &CAutomatonDlg::OnFill},      {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
+    {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn}, {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
 };
 
 }  // namespace
@@ -72,8 +72,8 @@ bool CAutomatonDlg::OnInitDialog() {
   m_picture = CRect{frame.left + 2, frame.top + 2, frame.left + 2 + m_width - 1,
                     frame.top + 2 + m_height - 1};
 
-  SetWindowText(GetWindowText() + " - " + std::to_string(m_width) + "x" +
-                std::to_string(m_height) + " cells");
+  SetWindowText(GetWindowText() + " - " + std::to_string(m_width) + "x" + std::to_string(m_height) +
+                " cells");
 
   CreateBackBuffer();
   m_progress.Create(PBS_SMOOTH, GetDlgItem(IDC_PROGRESS_FRAME).GetClientAreaRect(), this,
@@ -93,7 +93,9 @@ void CAutomatonDlg::CreateBackBuffer() {
   if (m_shown.Create(m_width, m_height)) m_shown.Publish(m_backBitmap);
 }
 
-void CAutomatonDlg::AddAboutEntry() { AppendAboutEntry(FindStringResource(IDS_ABOUTBOX)); }
+void CAutomatonDlg::AddAboutEntry() {
+  AppendAboutEntry(FindStringResource(IDS_ABOUTBOX));
+}
 
 void CAutomatonDlg::AppendAboutEntry(const char* text) {
   CMenu menu(this);
@@ -149,4 +151,6 @@ void CAutomatonDlg::OnPaint() {
   }
 }
 
-HICON CAutomatonDlg::OnQueryDragIcon() { return m_hIcon; }
+HICON CAutomatonDlg::OnQueryDragIcon() {
+  return m_hIcon;
+}

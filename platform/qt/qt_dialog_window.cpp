@@ -32,7 +32,9 @@ namespace {
 // How often the pump shows what workers published: about the display's rate.
 constexpr int PUMP_INTERVAL_MS = 15;
 
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const CRect& r) {
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
 QString ToQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -75,8 +77,7 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout, 
   QAction* close = m_systemMenu->addAction(QStringLiteral("&Close"));
   connect(close, &QAction::triggered, this, [this] { m_dialog.OnSysCommand(SC_CLOSE, 0); });
   auto* keyMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-  connect(keyMenu, &QShortcut::activated, this,
-          [this] { m_dialog.OnSysCommand(SC_KEYMENU, ' '); });
+  connect(keyMenu, &QShortcut::activated, this, [this] { m_dialog.OnSysCommand(SC_KEYMENU, ' '); });
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [this] { m_dialog.OnCommand(ID_HELP); });
 
@@ -173,7 +174,8 @@ void CQtDialogWindow::BuildControls() {
       }
       case ControlKind::StaticIcon: {
         auto* l = new QLabel(this);
-        if (HICON icon = FindIconResource(c.iconId)) l->setPixmap(QPixmap::fromImage(IconToImage(icon->large)));
+        if (HICON icon = FindIconResource(c.iconId))
+          l->setPixmap(QPixmap::fromImage(IconToImage(icon->large)));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         w = l;
         break;
@@ -247,9 +249,13 @@ QWidget* CQtDialogWindow::ControlWidget(int id) const {
   return nullptr;
 }
 
-bool CQtDialogWindow::IsUiThread() const { return QThread::currentThread() == thread(); }
+bool CQtDialogWindow::IsUiThread() const {
+  return QThread::currentThread() == thread();
+}
 
-void CQtDialogWindow::RunCommand(int id) { m_dialog.OnCommand(static_cast<UINT>(id)); }
+void CQtDialogWindow::RunCommand(int id) {
+  m_dialog.OnCommand(static_cast<UINT>(id));
+}
 
 void CQtDialogWindow::StartPump() {
   if (!m_pump.isActive()) m_pump.start();
@@ -269,7 +275,8 @@ void CQtDialogWindow::ApplyPending() {
       if (!c->pendingDirty) continue;
       c->pendingDirty = false;
       if (auto* label = qobject_cast<QLabel*>(c->widget)) {
-        label->setText(QString::fromUtf8(c->pending.data(), static_cast<qsizetype>(c->pendingLength)));
+        label->setText(
+            QString::fromUtf8(c->pending.data(), static_cast<qsizetype>(c->pendingLength)));
       }
     }
   }
@@ -369,8 +376,12 @@ CRect CQtDialogWindow::GetControlRect(int id) const {
   return CRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }
 
-std::string CQtDialogWindow::GetCaption() const { return windowTitle().toStdString(); }
-void CQtDialogWindow::SetCaption(std::string_view caption) { setWindowTitle(ToQString(caption)); }
+std::string CQtDialogWindow::GetCaption() const {
+  return windowTitle().toStdString();
+}
+void CQtDialogWindow::SetCaption(std::string_view caption) {
+  setWindowTitle(ToQString(caption));
+}
 
 void CQtDialogWindow::SetIcon(HICON icon, bool big) {
   if (icon == nullptr) return;
@@ -379,8 +390,12 @@ void CQtDialogWindow::SetIcon(HICON icon, bool big) {
   setWindowIcon(qicon);
 }
 
-bool CQtDialogWindow::IsIconic() const { return isMinimized(); }
-CSize CQtDialogWindow::GetClientSize() const { return CSize{width(), height()}; }
+bool CQtDialogWindow::IsIconic() const {
+  return isMinimized();
+}
+CSize CQtDialogWindow::GetClientSize() const {
+  return CSize{width(), height()};
+}
 
 void CQtDialogWindow::CreateProgress(int id, const CRect& rect) {
   m_progress = new QProgressBar(this);
@@ -530,7 +545,9 @@ void CQtDialogWindow::closeEvent(QCloseEvent* event) {
   if (!m_ending) m_dialog.OnSysCommand(SC_CLOSE, 0);
 }
 
-void CQtDialogWindow::reject() { RunCommand(IDCANCEL); }
+void CQtDialogWindow::reject() {
+  RunCommand(IDCANCEL);
+}
 
 bool CQtDialogWindow::ReachesWindow(QPoint p) const {
   if (!rect().contains(p)) return false;

@@ -22,7 +22,9 @@ CRecordingWindow::~CRecordingWindow() {
   if (m_dialog != nullptr) m_dialog->AttachBackend(nullptr);
 }
 
-void CRecordingWindow::SetControlRect(int id, const CRect& rect) { At(id).rect = rect; }
+void CRecordingWindow::SetControlRect(int id, const CRect& rect) {
+  At(id).rect = rect;
+}
 
 void CRecordingWindow::Open(CDialog& dialog) {
   m_dialog = &dialog;
@@ -167,7 +169,9 @@ void CRecordingWindow::SetCheck(int id, int state) {
   Record(RecordedEvent::Kind::Check, id, state);
 }
 
-std::string CRecordingWindow::GetControlText(int id) const { return Text(id); }
+std::string CRecordingWindow::GetControlText(int id) const {
+  return Text(id);
+}
 
 void CRecordingWindow::FocusAndSelectAll(int id) {
   std::scoped_lock lock(m_mutex);
@@ -195,7 +199,9 @@ void CRecordingWindow::SetIcon(HICON icon, bool big) {
   if (big) m_bigIcon = icon;
 }
 
-CSize CRecordingWindow::GetClientSize() const { return DialogClientSizePixels(m_layout); }
+CSize CRecordingWindow::GetClientSize() const {
+  return DialogClientSizePixels(m_layout);
+}
 
 void CRecordingWindow::CreateProgress(int, const CRect& rect) {
   std::scoped_lock lock(m_mutex);

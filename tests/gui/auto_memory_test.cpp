@@ -50,8 +50,7 @@ TEST(AutoMemory, TenThousandGenerationsDoNotGrowTheResidentMemory) {
     const QImage shown = s.Grab();
     for (int x = 0; x < s.Dlg().m_width - 1; x += 7) {
       for (int y = 0; y < s.Dlg().m_height - 1; y += 5) {
-        ASSERT_EQ(CellAt(shown, 13 + x, 13 + y), s.Dlg().m_cells[CellIndex(x, y)])
-            << x << "," << y;
+        ASSERT_EQ(CellAt(shown, 13 + x, 13 + y), s.Dlg().m_cells[CellIndex(x, y)]) << x << "," << y;
       }
     }
   });

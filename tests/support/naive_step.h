@@ -4,7 +4,9 @@
 
 #include "core/cell_grid.h"
 
-inline int NaiveWrap(int a, int size) { return ((a % size) + size) % size; }
+inline int NaiveWrap(int a, int size) {
+  return ((a % size) + size) % size;
+}
 
 inline void NaiveParityStep(const COLORREF* cur, COLORREF* next, int width, int height) {
   for (int x = 0; x < width; ++x) {

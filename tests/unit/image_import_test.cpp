@@ -14,7 +14,6 @@
 
 namespace {
 
-
 constexpr const char* PATH = "/pictures/field.bmp";
 
 // A picture whose pixels all differ, with junk in the top byte that no cell may receive.

@@ -77,7 +77,6 @@ void ExpectAllUnlocked(const TestWindow& t) {
   for (int id : ALL_LOCKED) EXPECT_TRUE(t.window.Enabled(id)) << "control " << id;
 }
 
-
 TEST(JobRunner, StepLocksAllElevenControlsAroundOneGeneration) {
   TestWindow t;
   t.window.ClearRecords();
@@ -177,7 +176,8 @@ TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
   t.window.Click(IDC_AUTO);
 
   const Trace autoOff = {Tagged("-", IDC_AUTO)};
-  EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, 2), autoOff, LAST_FRAME, Lock(true, true)}));
+  EXPECT_EQ(JobTrace(t),
+            Join({Lock(false, false), Steps(1, 2), autoOff, LAST_FRAME, Lock(true, true)}));
   EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0);
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2");
   ExpectAllUnlocked(t);
@@ -197,9 +197,8 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
     }
     t.dlg->OnPaint();
     int reads = 0;
-    t.window.OnCheckRead([&](int id, int stored) {
-      return id == IDC_AUTO && ++reads > 2 ? 0 : stored;
-    });
+    t.window.OnCheckRead(
+        [&](int id, int stored) { return id == IDC_AUTO && ++reads > 2 ? 0 : stored; });
     t.window.PaintOnEveryRequest(true);
 
     t.window.Click(command);
@@ -209,7 +208,8 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
     int wrong = 0;
     for (int y = 0; y < t.dlg->m_height; ++y) {
       for (int x = 0; x < t.dlg->m_width; ++x) {
-        const std::size_t at = static_cast<std::size_t>(picture.top + y) * clientWidth + picture.left + x;
+        const std::size_t at =
+            static_cast<std::size_t>(picture.top + y) * clientWidth + picture.left + x;
         wrong += t.window.m_screen[at] != t.Pixel(x, y);
       }
     }

@@ -1,6 +1,7 @@
 // Auto running on a real worker thread while this thread, standing in for the user-interface
 // thread, paints cells, pans, moves the pointer and paints the window; then Auto off and on
-// again, and the window closed during a step. Built under ThreadSanitizer as well, which judges the locking.
+// again, and the window closed during a step. Built under ThreadSanitizer as well, which judges the
+// locking.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,7 +48,8 @@ TEST(JobStress, PointerGesturesDuringAutoThenOffOnAndCloseDuringAStep) {
 
   std::mt19937 rng(3);
   const CRect& pic = t.dlg->m_picture;
-  std::uniform_int_distribution<int> px(pic.left - 5, pic.right + 5), py(pic.top - 5, pic.bottom + 5);
+  std::uniform_int_distribution<int> px(pic.left - 5, pic.right + 5),
+      py(pic.top - 5, pic.bottom + 5);
   const auto until = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < until) {
     const CPoint a{px(rng), py(rng)};

@@ -27,7 +27,6 @@ void RandomLiveField(TestWindow& t, std::uint32_t seed) {
   }
 }
 
-
 TEST(ParityStep, MatchesTheRuleOnRandomFieldsOfManySizes) {
   const CSize sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 7}, {372, 297}, {380, 310}};
   for (const bool portable : CodePaths()) {

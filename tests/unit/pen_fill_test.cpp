@@ -17,7 +17,6 @@ namespace {
 
 constexpr COLORREF MAGENTA = 0xFF00FFu;
 
-
 void TypePen(TestWindow& t, std::string_view r, std::string_view g, std::string_view b) {
   t.window.Type(IDC_PEN_R, r);
   t.window.Type(IDC_PEN_G, g);

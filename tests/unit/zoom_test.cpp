@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string ReadOut(int zoom) { return Tagged("x", zoom); }
+std::string ReadOut(int zoom) {
+  return Tagged("x", zoom);
+}
 
 TEST(Zoom, FortyPressesOfPlusRedrawThirtyNineTimesAndStopAtForty) {
   TestWindow t;

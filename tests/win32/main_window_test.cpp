@@ -326,9 +326,8 @@ TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
     ASSERT_FALSE(s.Enabled(IDC_PEN_G)) << "no step started";
     ASSERT_TRUE(s.WaitIdle());
     EXPECT_EQ(s.Generation(), 1);
-    EXPECT_EQ(::GetFocus(), s.Item(IDC_PEN_G))
-        << "the field did not get the focus back; control " << ::GetDlgCtrlID(::GetFocus())
-        << " has it";
+    EXPECT_EQ(::GetFocus(), s.Item(IDC_PEN_G)) << "the field did not get the focus back; control "
+                                               << ::GetDlgCtrlID(::GetFocus()) << " has it";
     // From the keyboard itself: it reaches whatever window has the focus, if any.
     PressHardwareKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, 3000)) << "Esc went unheard";
