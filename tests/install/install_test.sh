@@ -20,6 +20,7 @@ expected_files() {
   for program in Mottle torus-xor5-dot torus-xor9-star torus-xor5-star ring-or ring-xor3 \
     ring-xor2 ring-or-xor; do
     echo "bin/$program"
+    echo "share/man/man1/$program.1.gz"
   done
   echo "share/applications/$APP_ID.desktop"
   echo share/doc/mottle/changelog.gz
