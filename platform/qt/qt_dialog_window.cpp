@@ -206,6 +206,7 @@ void CQtDialogWindow::BuildControls() {
       control->id = c.id;
       control->kind = c.kind;
       control->widget = w;
+      m_published.AddTextSlot(c.id);
       m_controls[c.id] = std::move(control);
     }
   }
@@ -269,22 +270,19 @@ void CQtDialogWindow::Pump() {
 }
 
 void CQtDialogWindow::ApplyPending() {
-  {
-    std::scoped_lock lock(m_pendingMutex);
-    for (auto& [id, c] : m_controls) {
-      if (!c->pendingDirty) continue;
-      c->pendingDirty = false;
-      if (auto* label = qobject_cast<QLabel*>(c->widget)) {
-        label->setText(
-            QString::fromUtf8(c->pending.data(), static_cast<qsizetype>(c->pendingLength)));
-      }
+  m_published.TakeTexts([this](int id, std::string_view text) {
+    const Control* c = Find(id);
+    if (auto* label = c != nullptr ? qobject_cast<QLabel*>(c->widget) : nullptr) {
+      label->setText(ToQString(text));
+    }
+  });
+  if (m_progress != nullptr) {
+    if (const auto progress = m_published.TakeProgress()) {
+      m_progress->setRange(0, progress->upper);
+      m_progress->setValue(progress->pos);
     }
   }
-  if (m_progress != nullptr && m_progressDirty.exchange(false)) {
-    m_progress->setRange(0, m_progressUpper.load());
-    m_progress->setValue(m_progressPos.load());
-  }
-  if (m_repaintDirty.exchange(false)) RepaintShownArea();
+  if (m_published.TakeRepaint()) RepaintShownArea();
 }
 
 void CQtDialogWindow::EnableControl(int id, bool enable) {
@@ -319,16 +317,10 @@ void CQtDialogWindow::SetControlText(int id, std::string_view text) {
   Control* c = Find(id);
   if (c == nullptr) return;
   if (!IsUiThread()) {
-    std::scoped_lock lock(m_pendingMutex);
-    c->pendingLength = std::min(text.size(), c->pending.size());
-    std::copy_n(text.data(), c->pendingLength, c->pending.data());
-    c->pendingDirty = true;
+    m_published.PublishText(id, text);
     return;
   }
-  {
-    std::scoped_lock lock(m_pendingMutex);
-    c->pendingDirty = false;
-  }
+  m_published.DropText(id);
   const QString qtext = ToQString(text);
   if (auto* label = qobject_cast<QLabel*>(c->widget)) {
     label->setText(qtext);
@@ -411,14 +403,12 @@ void CQtDialogWindow::CreateProgress(int id, const CRect& rect) {
 }
 
 void CQtDialogWindow::SetProgressRange(int, int, int upper) {
-  m_progressUpper.store(upper);
-  m_progressDirty.store(true);
+  m_published.PublishProgressRange(upper);
   if (IsUiThread()) ApplyPending();
 }
 
 void CQtDialogWindow::SetProgressPos(int, int pos) {
-  m_progressPos.store(pos, std::memory_order_relaxed);
-  m_progressDirty.store(true, std::memory_order_release);
+  m_published.PublishProgressPos(pos);
 }
 
 void CQtDialogWindow::Invalidate() {
@@ -428,7 +418,7 @@ void CQtDialogWindow::Invalidate() {
     // pump shows at its next round.
     StartPump();
   } else {
-    m_repaintDirty.store(true, std::memory_order_release);
+    m_published.PublishRepaint();
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/published_state.h"
 #include "platform/ui_call.h"
 #include "platform/window_backend.h"
 
@@ -91,10 +92,6 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
     ControlKind kind = ControlKind::StaticText;
     QWidget* widget = nullptr;
     std::atomic<int> check{0};
-    // Text published by a worker, shown by the pump.
-    std::array<char, 64> pending{};
-    std::size_t pendingLength = 0;
-    bool pendingDirty = false;
   };
 
   void BuildControls();
@@ -132,9 +129,6 @@ class CQtDialogWindow : public QDialog, public IWindowBackend {
   // The first tab stop, when it was disabled as the window opened and is due the focus.
   int m_initialFocus = 0;
 
-  mutable std::mutex m_pendingMutex;
-  std::atomic<int> m_progressPos{0};
-  std::atomic<int> m_progressUpper{100};
-  std::atomic<bool> m_progressDirty{false};
-  std::atomic<bool> m_repaintDirty{false};
+  // Progress, label texts and repaint requests that workers publish and the pump shows.
+  CPublishedState m_published;
 };

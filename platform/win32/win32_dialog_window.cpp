@@ -192,6 +192,7 @@ CWin32DialogWindow::CWin32DialogWindow(CDialog& dialog, const DialogTemplate& la
     auto control = std::make_unique<Control>();
     control->id = c.id;
     control->kind = c.kind;
+    m_published.AddTextSlot(c.id);
     m_controls[c.id] = std::move(control);
   }
 }
@@ -430,20 +431,16 @@ void CWin32DialogWindow::FinishIfEnding() {
 }
 
 void CWin32DialogWindow::ApplyPending() {
-  {
-    std::scoped_lock lock(m_pendingMutex);
-    for (auto& [id, c] : m_controls) {
-      if (!c->pendingDirty) continue;
-      c->pendingDirty = false;
-      const std::wstring text = win32::Widen(std::string_view(c->pending.data(), c->pendingLength));
-      ::SetWindowTextW(Item(id), text.c_str());
+  m_published.TakeTexts([this](int id, std::string_view text) {
+    ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
+  });
+  if (m_progress != nullptr) {
+    if (const auto progress = m_published.TakeProgress()) {
+      ::SendMessageW(m_progress, PBM_SETRANGE32, 0, progress->upper);
+      ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(progress->pos), 0);
     }
   }
-  if (m_progress != nullptr && m_progressDirty.exchange(false)) {
-    ::SendMessageW(m_progress, PBM_SETRANGE32, 0, m_progressUpper.load());
-    ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(m_progressPos.load()), 0);
-  }
-  if (m_repaintDirty.exchange(false)) RepaintShownArea();
+  if (m_published.TakeRepaint()) RepaintShownArea();
 }
 
 void CWin32DialogWindow::EnableControl(int id, bool enable) {
@@ -500,16 +497,10 @@ void CWin32DialogWindow::SetControlText(int id, std::string_view text) {
   Control* c = Find(id);
   if (c == nullptr) return;
   if (!IsUiThread()) {
-    std::scoped_lock lock(m_pendingMutex);
-    c->pendingLength = std::min(text.size(), c->pending.size());
-    std::copy_n(text.data(), c->pendingLength, c->pending.data());
-    c->pendingDirty = true;
+    m_published.PublishText(id, text);
     return;
   }
-  {
-    std::scoped_lock lock(m_pendingMutex);
-    c->pendingDirty = false;
-  }
+  m_published.DropText(id);
   ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
 }
 
@@ -601,14 +592,12 @@ void CWin32DialogWindow::CreateProgress(int id, const CRect& rect) {
 }
 
 void CWin32DialogWindow::SetProgressRange(int, int, int upper) {
-  m_progressUpper.store(upper);
-  m_progressDirty.store(true);
+  m_published.PublishProgressRange(upper);
   if (IsUiThread()) ApplyPending();
 }
 
 void CWin32DialogWindow::SetProgressPos(int, int pos) {
-  m_progressPos.store(pos, std::memory_order_relaxed);
-  m_progressDirty.store(true, std::memory_order_release);
+  m_published.PublishProgressPos(pos);
 }
 
 void CWin32DialogWindow::Invalidate() {
@@ -617,7 +606,7 @@ void CWin32DialogWindow::Invalidate() {
     // A redraw on this thread also moved the progress bar, which the pump shows next round.
     StartPump();
   } else {
-    m_repaintDirty.store(true, std::memory_order_release);
+    m_published.PublishRepaint();
   }
 }
 

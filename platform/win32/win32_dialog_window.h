@@ -17,6 +17,7 @@
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/published_state.h"
 #include "platform/ui_call.h"
 #include "platform/win32/win32_api.h"
 #include "platform/window_backend.h"
@@ -73,10 +74,6 @@ class CWin32DialogWindow : public IWindowBackend {
     int id = 0;
     ControlKind kind = ControlKind::StaticText;
     std::atomic<int> check{0};
-    // Text published by a worker, shown by the pump.
-    std::array<char, 64> pending{};
-    std::size_t pendingLength = 0;
-    bool pendingDirty = false;
   };
 
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -118,9 +115,6 @@ class CWin32DialogWindow : public IWindowBackend {
   CRect m_shownArea;
   std::map<std::pair<HICON, bool>, WIN_HICON> m_icons;
 
-  mutable std::mutex m_pendingMutex;
-  std::atomic<int> m_progressPos{0};
-  std::atomic<int> m_progressUpper{100};
-  std::atomic<bool> m_progressDirty{false};
-  std::atomic<bool> m_repaintDirty{false};
+  // Progress, label texts and repaint requests that workers publish and the pump shows.
+  CPublishedState m_published;
 };
