@@ -253,7 +253,14 @@ pass "a 100x51 BMP loads through the file dialog upright at (136,123), the rest 
 
 # Pictures with channels narrower and wider than 8 bits, each over the last at the same place:
 # white lands as FFFFFF and the top-left pixel, red at its top level, as FF0000.
-masked_shown() { [[ $(pixel_at $((PIC_L + 137)) $((PIC_T + 123))) == FFFFFF ]]; }
+# Both the red corner and the white beside it: the dialog just closed may still stand on the
+# screen where the window has not yet repainted what it uncovered, and its list is white too.
+masked_shown() {
+  local shot
+  shot=$(snap poll)
+  [[ $(px "$shot" $((PIC_L + 136)) $((PIC_T + 123))) == FF0000 &&
+    $(px "$shot" $((PIC_L + 137)) $((PIC_T + 123))) == FFFFFF ]]
+}
 write_masked_bmp "$E2E_TMP/rgb555.bmp" 100 51 16
 write_masked_bmp "$E2E_TMP/rgb101010.bmp" 100 51 32 3FF00000 000FFC00 000003FF
 for name in rgb555 rgb101010; do
