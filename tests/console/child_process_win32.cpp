@@ -171,27 +171,6 @@ void ChildProcess::Collect(Clock::time_point deadline) {
   m_textLine.erase(0, i);
 }
 
-std::string ChildProcess::Receive(std::size_t count, std::chrono::milliseconds timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  do {
-    Collect(deadline);
-  } while (m_received.size() < count && !m_outputEnded && Clock::now() < deadline);
-  const std::size_t taken = std::min(count, m_received.size());
-  std::string result = m_received.substr(0, taken);
-  m_received.erase(0, taken);
-  return result;
-}
-
-std::string ChildProcess::ReceiveAll(std::chrono::milliseconds timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  while (!m_outputEnded && m_received.size() < CHILD_OUTPUT_LIMIT && Clock::now() < deadline) {
-    Collect(deadline);
-  }
-  std::string result;
-  result.swap(m_received);
-  return result;
-}
-
 ChildExit ChildProcess::Wait(std::chrono::milliseconds timeout) {
   ChildExit result;
   if (m_process == 0) {
@@ -209,18 +188,5 @@ ChildExit ChildProcess::Wait(std::chrono::milliseconds timeout) {
     result.status = static_cast<int>(status);
   }
   CloseIfOpen(m_process);
-  return result;
-}
-
-RunResult RunProgram(const std::string& path, std::string_view input,
-                     const std::vector<std::string>& arguments) {
-  ChildProcess child(path, arguments);
-  child.Send(input);
-  child.CloseInput();
-  RunResult result;
-  result.output = child.ReceiveAll();
-  // A program still printing at the output limit will not end by itself.
-  const bool runaway = result.output.size() >= CHILD_OUTPUT_LIMIT;
-  result.exit = child.Wait(runaway ? std::chrono::milliseconds(0) : CHILD_DEADLINE);
   return result;
 }
