@@ -155,23 +155,3 @@ COLORREF CellAt(const QImage& image, int x, int y) {
   return RGB(static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
              static_cast<std::uint8_t>(qBlue(p)));
 }
-
-bool LiveAreaIs(const CAutomatonDlg& dlg, COLORREF colour) {
-  for (int x = 0; x < dlg.m_width; ++x) {
-    for (int y = 0; y < dlg.m_height; ++y) {
-      if (dlg.m_cells[CellIndex(x, y)] != colour) return false;
-    }
-  }
-  return true;
-}
-
-bool BackBufferIs(const CAutomatonDlg& dlg, COLORREF colour) {
-  const CBitmap& bitmap = dlg.m_backBitmap;
-  if (!bitmap.IsCreated()) return false;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      if (bitmap.GetPixel(x, y) != colour) return false;
-    }
-  }
-  return true;
-}

@@ -21,6 +21,7 @@
 #include "platform/qt/qt_platform.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
+#include "tests/support/window_state.h"
 
 // Generous: a wait only runs this long when the test is failing anyway.
 constexpr int WAIT_DEADLINE_MS = 10000;
@@ -102,10 +103,6 @@ void PressKey(QWidget* target, Qt::Key key);
 
 // A grabbed pixel as a cell colour.
 COLORREF CellAt(const QImage& image, int x, int y);
-// Every cell of the live area of the current plane holds this colour.
-bool LiveAreaIs(const CAutomatonDlg& dlg, COLORREF colour);
-// Every pixel of the back buffer holds this colour.
-bool BackBufferIs(const CAutomatonDlg& dlg, COLORREF colour);
 
 template <class Dialog>
 bool WithModal(const std::function<void()>& open, const std::function<void(Dialog&)>& handle) {

@@ -286,23 +286,3 @@ std::string StaticTexts(HWND parent) {
   }
   return all;
 }
-
-bool LiveAreaIs(const CAutomatonDlg& dlg, COLORREF colour) {
-  for (int x = 0; x < dlg.m_width; ++x) {
-    for (int y = 0; y < dlg.m_height; ++y) {
-      if (dlg.m_cells[CellIndex(x, y)] != colour) return false;
-    }
-  }
-  return true;
-}
-
-bool BackBufferIs(const CAutomatonDlg& dlg, COLORREF colour) {
-  const CBitmap& bitmap = dlg.m_backBitmap;
-  if (!bitmap.IsCreated()) return false;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      if (bitmap.GetPixel(x, y) != colour) return false;
-    }
-  }
-  return true;
-}

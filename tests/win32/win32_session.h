@@ -16,6 +16,7 @@
 #include "platform/win32/win32_platform.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
+#include "tests/support/window_state.h"
 
 // Generous: a wait only runs this long when the test is failing anyway.
 constexpr int WAIT_DEADLINE_MS = 10000;
@@ -101,6 +102,3 @@ int GenerationLabel(const Win32Session& s);
 std::vector<HWND> ChildrenWithText(HWND parent, const std::string& text);
 // The texts of a window's static children, joined by new lines.
 std::string StaticTexts(HWND parent);
-// Read while no job runs.
-bool LiveAreaIs(const CAutomatonDlg& dlg, COLORREF colour);
-bool BackBufferIs(const CAutomatonDlg& dlg, COLORREF colour);
