@@ -5,6 +5,7 @@
 // not over a button, an edit field or the progress bar.
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -14,6 +15,7 @@
 
 #include "core/cell_grid.h"
 #include "tests/gui/gui_session.h"
+#include "tests/support/pointer_cases.h"
 
 namespace {
 
@@ -169,6 +171,71 @@ TEST(Pointer, ADoubleClickInThePictureIsTwoPresses) {
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, {50, 50});
     dismiss.stop();
     EXPECT_EQ(warnings, 2);
+  });
+}
+
+// Pointer input at the window system's end of Qt, for the cases every layer runs.
+class CQtPointerDriver : public IPointerDriver {
+ public:
+  CQtPointerDriver(GuiSession& s, CQtDialogWindow& window) : m_s(s), m_window(window) {}
+  CAutomatonDlg& Dlg() override { return m_s.Dlg(); }
+  CRect ControlRect(int id) override { return m_window.GetControlRect(id); }
+  std::string Text(int id) override { return m_s.Text(id); }
+  void Press(PointerButton b, CPoint at) override {
+    QTest::mousePress(m_window.windowHandle(), Of(b), Qt::NoModifier, {at.x, at.y});
+  }
+  void Move(CPoint to) override { QTest::mouseMove(m_window.windowHandle(), {to.x, to.y}); }
+  void Release(PointerButton b, CPoint at) override {
+    QTest::mouseRelease(m_window.windowHandle(), Of(b), Qt::NoModifier, {at.x, at.y});
+  }
+  bool ClickAboutOkOver(CPoint over, const std::function<void()>& whileHeld) override {
+    // At the screen's origin client and screen coordinates agree, so a point taken from the
+    // About box lands on the picture however it is mapped.
+    m_window.move(0, 0);
+    QAction* entry = SystemMenuAction(m_window, QStringLiteral("&About Mottle..."));
+    if (entry == nullptr) return false;
+    bool closed = false;
+    const bool opened = WithModal<CQtDialogWindow>(
+        [&] { entry->trigger(); },
+        [&](CQtDialogWindow& about) {
+          auto* ok = dynamic_cast<QPushButton*>(about.ControlWidget(IDOK));
+          ASSERT_NE(ok, nullptr);
+          const QPoint okCentre = ok->geometry().center();
+          about.move(about.pos() + m_window.mapToGlobal(QPoint(over.x, over.y)) -
+                     about.mapToGlobal(okCentre));
+          ServeEventsFor(20);
+          QWindow* handle = about.windowHandle();
+          QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, okCentre);
+          QTest::mouseMove(handle, okCentre + QPoint(2, 1));
+          QTest::mouseMove(handle, okCentre + QPoint(1, 2));
+          whileHeld();
+          QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, okCentre + QPoint(1, 2));
+          closed = WaitUntil([&] { return !about.isVisible(); });
+        });
+    return opened && closed;
+  }
+
+ private:
+  static Qt::MouseButton Of(PointerButton b) {
+    return b == PointerButton::Left ? Qt::LeftButton : Qt::RightButton;
+  }
+  GuiSession& m_s;
+  CQtDialogWindow& m_window;
+};
+
+TEST(Pointer, AClickOnTheAboutBoxOverThePicturePaintsNothing) {
+  GuiSession s;
+  s.Run([&](CQtDialogWindow& window) {
+    CQtPointerDriver driver(s, window);
+    CheckAClickOnTheAboutBoxOverThePicturePaintsNothing(driver);
+  });
+}
+
+TEST(Pointer, PressesOnTheProgressBarPaintNothing) {
+  GuiSession s;
+  s.Run([&](CQtDialogWindow& window) {
+    CQtPointerDriver driver(s, window);
+    CheckPressesOnTheProgressBarPaintNothing(driver);
   });
 }
 
