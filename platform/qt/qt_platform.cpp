@@ -1,21 +1,23 @@
 // The platform services on Qt: modal runs, worker threads and BMP reading.
 #include "platform/qt/qt_platform.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
-#include "platform/bmp_decoder.h"
 #include "platform/dialog.h"
+#include "platform/picture_file.h"
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/resource_lookup.h"
 
@@ -124,29 +126,33 @@ void CQtPlatform::ReapFinished() {
 }
 
 CImageLoadResult CQtPlatform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
-  const QString name = QString::fromStdString(path);
-  if (!QFileInfo(name).isFile()) {
-    CImageLoadResult result;
-    result.error = QFileInfo::exists(name) ? "it is not a file" : "there is no such file";
-    return result;
+  // Not blocking, so that a named pipe does not hold the window while it waits for a writer;
+  // reads from a regular file are not affected.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return PictureFileFailure(PictureFileFault::NoSuchFile);
+    return PictureFileFailure(PictureFileFault::CannotOpen, std::strerror(errno));
   }
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    CImageLoadResult result;
-    result.error = file.errorString().toStdString();
-    return result;
+  struct stat info {};
+  CImageLoadResult result;
+  if (::fstat(fd, &info) != 0) {
+    result = PictureFileFailure(PictureFileFault::CannotOpen, std::strerror(errno));
+  } else if (!S_ISREG(info.st_mode)) {
+    result = PictureFileFailure(PictureFileFault::NotAFile);
+  } else {
+    result = ReadPictureFile(
+        info.st_size,
+        [fd](std::uint8_t* into, std::size_t count) -> std::size_t {
+          while (true) {
+            const ssize_t n = ::read(fd, into, count);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) return 0;
+          }
+        },
+        maxPixels);
   }
-  // Mapped rather than read, so a huge file costs only the pages the decoder looks at.
-  const qint64 size = file.size();
-  if (size > 0) {
-    if (const uchar* mapped = file.map(0, size)) {
-      return DecodeBmp({mapped, static_cast<std::size_t>(size)}, maxPixels);
-    }
-  }
-  const QByteArray bytes = file.readAll();
-  return DecodeBmp({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                    static_cast<std::size_t>(bytes.size())},
-                   maxPixels);
+  ::close(fd);
+  return result;
 }
 
 void CQtPlatform::ShowHelp(const std::string& appName) {

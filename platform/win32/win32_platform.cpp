@@ -2,134 +2,17 @@
 #include "platform/win32/win32_platform.h"
 
 #include <cassert>
-#include <cstring>
 
-#include "platform/bmp_decoder.h"
 #include "platform/dialog.h"
+#include "platform/picture_file.h"
 #include "platform/resource_lookup.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_dialog_window.h"
 
 namespace {
 
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-std::uint16_t Le16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-// What a BMP file's headers claim, read before the system decodes anything.
-struct ClaimedLayout {
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  // A negative height in a Windows header stores the rows from the top.
-  bool topDown = false;
-  int bits = 0;
-  std::uint32_t compression = 0;
-  std::uint32_t offset = 0;
-  std::int64_t fileSize = 0;
-};
-
-bool ReadClaims(HANDLE file, ClaimedLayout& claims) {
-  std::uint8_t head[34] = {};
-  DWORD got = 0;
-  if (!::ReadFile(file, head, sizeof head, &got, nullptr) || got < 18) return false;
-  if (head[0] != 'B' || head[1] != 'M') return false;
-  LARGE_INTEGER size{};
-  ::GetFileSizeEx(file, &size);
-  claims.fileSize = size.QuadPart;
-  claims.offset = Le32(head + 10);
-  const std::uint32_t headerSize = Le32(head + 14);
-  if (headerSize == 12 && got >= 26) {
-    claims.width = Le16(head + 18);
-    claims.height = Le16(head + 20);
-    claims.bits = Le16(head + 24);
-    return true;
-  }
-  if (headerSize >= 16 && got >= 26) {
-    claims.width = static_cast<std::int32_t>(Le32(head + 18));
-    claims.height = static_cast<std::int32_t>(Le32(head + 22));
-    claims.topDown = claims.height < 0;
-    if (claims.width < 0) claims.width = -claims.width;
-    if (claims.height < 0) claims.height = -claims.height;
-    if (got >= 30) claims.bits = Le16(head + 28);
-    if (headerSize >= 20 && got >= 34) claims.compression = Le32(head + 30);
-    return true;
-  }
-  return false;
-}
-
-// An uncompressed picture needs all its rows in the file. The system's loader reads a file cut
-// short as if the rest were there, so the layer refuses it first, as the program's own reader
-// does.
-bool EndsEarly(const ClaimedLayout& c) {
-  constexpr std::uint32_t UNCOMPRESSED = 0, MASKS = 3;
-  if (c.compression != UNCOMPRESSED && c.compression != MASKS) return false;
-  if (c.bits != 1 && c.bits != 4 && c.bits != 8 && c.bits != 16 && c.bits != 24 && c.bits != 32) {
-    return false;
-  }
-  const std::int64_t stride = (c.width * c.bits + 31) / 32 * 4;
-  return c.offset + stride * c.height > c.fileSize;
-}
-
-// The system's loader reads a file that stores its rows from the top as a picture of black
-// (Wine 8 does), so such a file is handed to the system's DIB conversion from memory instead:
-// SetDIBits reads every uncompressed layout, palette and mask the header describes, in either
-// row order. Only uncompressed and mask layouts may be stored from the top.
-HBITMAP LoadTopDown(const std::wstring& name, int width, int height, std::string& error) {
-  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = "it cannot be opened";
-    return nullptr;
-  }
-  LARGE_INTEGER size{};
-  ::GetFileSizeEx(file, &size);
-  std::vector<std::uint8_t> bytes(54);
-  DWORD got = 0;
-  ::ReadFile(file, bytes.data(), 54, &got, nullptr);
-  const std::uint32_t offset = got >= 54 ? Le32(bytes.data() + 10) : 0;
-  const int bits = got >= 54 ? Le16(bytes.data() + 28) : 0;
-  const std::int64_t stride = ((static_cast<std::int64_t>(width) * bits + 31) / 32) * 4;
-  const std::int64_t needed = offset + stride * height;
-  if (offset < 54 || bits == 0 || needed > size.QuadPart) {
-    ::CloseHandle(file);
-    error = "the file ends before its picture does";
-    return nullptr;
-  }
-  bytes.resize(static_cast<std::size_t>(needed));
-  ::ReadFile(file, bytes.data() + 54, static_cast<DWORD>(needed - 54), &got, nullptr);
-  ::CloseHandle(file);
-  // The header with its palette or masks, on a boundary of its own.
-  std::vector<std::uint32_t> header((offset - 14 + 3) / 4);
-  std::memcpy(header.data(), bytes.data() + 14, offset - 14);
-
-  BITMAPINFO want{};
-  want.bmiHeader.biSize = sizeof want.bmiHeader;
-  want.bmiHeader.biWidth = width;
-  want.bmiHeader.biHeight = -height;
-  want.bmiHeader.biPlanes = 1;
-  want.bmiHeader.biBitCount = 32;
-  want.bmiHeader.biCompression = BI_RGB;
-  HDC screen = ::GetDC(nullptr);
-  void* pixels = nullptr;
-  HBITMAP section = ::CreateDIBSection(screen, &want, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  const int rows =
-      section == nullptr
-          ? 0
-          : ::SetDIBits(screen, section, 0, static_cast<UINT>(height), bytes.data() + offset,
-                        reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
-  if (rows != height) {
-    if (section != nullptr) ::DeleteObject(section);
-    error = "the system cannot read it as a bitmap";
-    return nullptr;
-  }
-  return section;
-}
-
+// The system's own words for an error, without the full stop that ends them; empty when it has
+// none.
 std::string SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD n = ::FormatMessageW(
@@ -141,13 +24,7 @@ std::string SystemMessage(DWORD error) {
                               message.back() == '.' || message.back() == ' ')) {
     message.pop_back();
   }
-  return message.empty() ? "it cannot be opened" : message;
-}
-
-CImageLoadResult Failure(std::string reason) {
-  CImageLoadResult result;
-  result.error = std::move(reason);
-  return result;
+  return message;
 }
 
 }  // namespace
@@ -240,60 +117,41 @@ void CWin32Platform::ReapFinished(bool wait) {
 CImageLoadResult CWin32Platform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
   const std::wstring name = win32::Widen(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Failure("there is no such file");
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Failure("it is not a file");
-  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Failure(SystemMessage(::GetLastError()));
-  ClaimedLayout claims;
-  const bool sized = ReadClaims(file, claims);
-  ::CloseHandle(file);
-  if (!sized) return Failure("it is not a BMP file");
-  const std::int64_t width = claims.width, height = claims.height;
-  const bool topDown = claims.topDown;
-  // The pixel limit holds before the system decodes or allocates anything.
-  if (width * height > maxPixels) return Failure(PictureTooLargeReason(width, height, maxPixels));
-  if (EndsEarly(claims)) return Failure("the file ends before its picture does");
-
-  HBITMAP bitmap = nullptr;
-  if (topDown) {
-    std::string error;
-    bitmap = LoadTopDown(name, static_cast<int>(width), static_cast<int>(height), error);
-    if (bitmap == nullptr) return Failure(error);
-  } else {
-    bitmap = static_cast<HBITMAP>(::LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0,
-                                               LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (bitmap == nullptr) return Failure("the system cannot read it as a bitmap");
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return PictureFileFailure(PictureFileFault::NoSuchFile);
   }
-  BITMAP info{};
-  ::GetObjectW(bitmap, sizeof info, &info);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return PictureFileFailure(PictureFileFault::NotAFile);
+  }
+  // Shared for writing too: a file that another program is writing is read as far as it is.
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return PictureFileFailure(PictureFileFault::NoSuchFile);
+    }
+    return PictureFileFailure(PictureFileFault::CannotOpen, SystemMessage(error));
+  }
+  LARGE_INTEGER size{};
   CImageLoadResult result;
-  result.image.width = info.bmWidth;
-  result.image.height = info.bmHeight;
-  if (static_cast<std::int64_t>(info.bmWidth) * info.bmHeight > maxPixels) {
-    ::DeleteObject(bitmap);
-    return Failure(PictureTooLargeReason(info.bmWidth, info.bmHeight, maxPixels));
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    result = PictureFileFailure(PictureFileFault::NotAFile);
+  } else if (!::GetFileSizeEx(file, &size)) {
+    result = PictureFileFailure(PictureFileFault::CannotOpen, SystemMessage(::GetLastError()));
+  } else {
+    result = ReadPictureFile(
+        size.QuadPart,
+        [file](std::uint8_t* into, std::size_t count) -> std::size_t {
+          // The file's size is within the limit here, so a count always fits in a DWORD.
+          DWORD got = 0;
+          if (!::ReadFile(file, into, static_cast<DWORD>(count), &got, nullptr)) return 0;
+          return got;
+        },
+        maxPixels);
   }
-  std::vector<std::uint32_t> bgrx(static_cast<std::size_t>(info.bmWidth) * info.bmHeight);
-  BITMAPINFO want{};
-  want.bmiHeader.biSize = sizeof want.bmiHeader;
-  want.bmiHeader.biWidth = info.bmWidth;
-  want.bmiHeader.biHeight = -info.bmHeight;
-  want.bmiHeader.biPlanes = 1;
-  want.bmiHeader.biBitCount = 32;
-  want.bmiHeader.biCompression = BI_RGB;
-  HDC screen = ::GetDC(nullptr);
-  const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), bgrx.data(),
-                               &want, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
-  ::DeleteObject(bitmap);
-  if (rows != info.bmHeight) return Failure("the system cannot read its pixels");
-  result.image.pixels.resize(bgrx.size());
-  for (std::size_t i = 0; i < bgrx.size(); ++i) {
-    const std::uint32_t c = bgrx[i];
-    result.image.pixels[i] = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
-  }
-  result.ok = true;
+  ::CloseHandle(file);
   return result;
 }
 

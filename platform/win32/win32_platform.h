@@ -1,7 +1,7 @@
 // CWin32Platform: the platform services on the Win32 API. It runs our dialogs modally as
 // system dialogs, starts workers as system threads at the priority asked for, and reads BMP
-// files with the system's own loader. A dialog's modal run ends only when every worker started
-// from it has finished; meanwhile their requests are served.
+// files into memory for our own decoder, as the Qt layer does. A dialog's modal run ends only
+// when every worker started from it has finished; meanwhile their requests are served.
 #pragma once
 
 #include <atomic>

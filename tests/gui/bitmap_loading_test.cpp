@@ -1,10 +1,13 @@
 // Reading BMP files through the Qt platform: every uncompressed depth in both row orders comes
 // back as cell colours, top row first, red in the low byte; a file that is no readable bitmap
 // comes back as a failure with a reason, without a crash and without decoding what it claims.
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -168,11 +171,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapFiles, AMissingFileOrADirectoryIsNoPicture) {
-  for (const std::string& path : {Path("missing.bmp"), m_dir.path().toStdString()}) {
-    const CImageLoadResult loaded = m_platform.LoadBitmapFile(path, MAX_PIXELS);
-    EXPECT_FALSE(loaded.ok) << path;
-    EXPECT_FALSE(loaded.error.empty()) << path;
-  }
+  const CImageLoadResult missing = m_platform.LoadBitmapFile(Path("missing.bmp"), MAX_PIXELS);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error, "there is no such file");
+  const CImageLoadResult folder = m_platform.LoadBitmapFile(m_dir.path().toStdString(), MAX_PIXELS);
+  EXPECT_FALSE(folder.ok);
+  EXPECT_EQ(folder.error, "it is not a file");
+  // A named pipe is no file either, and asking must not wait for a writer that never comes.
+  const std::string pipe = Path("pipe.bmp");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const CImageLoadResult fifo = m_platform.LoadBitmapFile(pipe, MAX_PIXELS);
+  EXPECT_FALSE(fifo.ok);
+  EXPECT_EQ(fifo.error, "it is not a file");
+}
+
+// A good picture at the start of a sparse file: read whole at 65 MiB, refused by its size alone,
+// before its picture is looked at, one byte later.
+TEST_F(BitmapFiles, AFileOver65MiBIsRefusedAsTooLarge) {
+  const BmpPicture picture = bmp_cases::Plain(24);
+  const std::string path = Write("large.bmp", BmpBytes(picture, 24));
+  std::filesystem::resize_file(path, BMP_CASE_MAX_FILE_BYTES);
+  const CImageLoadResult atTheLimit = m_platform.LoadBitmapFile(path, MAX_PIXELS);
+  ASSERT_TRUE(atTheLimit.ok) << atTheLimit.error;
+  EXPECT_EQ(atTheLimit.image.pixels, picture.pixels);
+  std::filesystem::resize_file(path, BMP_CASE_MAX_FILE_BYTES + 1);
+  const CImageLoadResult over = m_platform.LoadBitmapFile(path, MAX_PIXELS);
+  EXPECT_FALSE(over.ok);
+  EXPECT_EQ(over.error, BMP_CASE_TOO_LARGE_FILE);
 }
 
 }  // namespace

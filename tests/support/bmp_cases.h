@@ -1,6 +1,7 @@
 // One table of BMP files, each with the picture it must decode to or the reason it must be
-// refused for. The unit tests run it against the decoder, the window tests through the Qt
-// platform's file loading, so both read every variant the same way.
+// refused for. The unit tests run it against the decoder, the window tests of each layer (Qt
+// and Win32) through that layer's file loading, so every layer reads every variant the same
+// way, to the last level of every channel and word for word in its refusals.
 #pragma once
 
 #include <cmath>
@@ -13,6 +14,10 @@
 
 // The limit the program's import passes.
 constexpr std::int64_t BMP_CASE_MAX_PIXELS = 16 * 1024 * 1024;
+// The largest file that every layer reads as a picture, 65 MiB, and its refusal of a larger one.
+constexpr std::int64_t BMP_CASE_MAX_FILE_BYTES = 68157440;
+inline const char* const BMP_CASE_TOO_LARGE_FILE =
+    "it is larger than 65 MiB, too large to be a picture of at most 4096 x 4096 pixels";
 
 struct BmpCase {
   std::string name;
@@ -166,6 +171,23 @@ inline std::vector<BmpCase> BmpCases() {
   cases.push_back(Masked("Rgb3103", l16, {13, 3}, {3, 10}, {0, 3}));
   cases.push_back(Masked("Rgb1924", l16, {11, 1}, {2, 9}, {0, 2}, {12, 4}));
   l16.infoSize = 52;
+  {
+    // Every level of a 5-6-5 pixel, each rounded to the nearest 8-bit value.
+    const Channel r{11, 5}, g{5, 6}, b{0, 5};
+    BmpLayout every = l16;
+    every.masks[0] = r.Mask();
+    every.masks[1] = g.Mask();
+    every.masks[2] = b.Mask();
+    BmpCase c{"Rgb565EveryLevel", {}, BmpPicture{64, 1, {}}, ""};
+    for (std::uint32_t i = 0; i < 64; ++i) {
+      c.expected.pixels.push_back(RGB(r.Eight(i % 32), g.Eight(i), b.Eight(31 - i % 32)));
+    }
+    c.file = BmpFile(every, 64, 1, BmpRows(64, 1, 16, BmpRowOrder::BottomUp, [](int i, int) {
+                       const auto u = static_cast<std::uint32_t>(i);
+                       return (u % 32) << 11 | u << 5 | (31 - u % 32);
+                     }));
+    cases.push_back(c);
+  }
   cases.push_back(Masked("Rgb565V2Header", l16, {11, 5}, {5, 6}, {0, 5}));
   l16.infoSize = 56;
   cases.push_back(Masked("Argb4444V3Header", l16, {8, 4}, {4, 4}, {0, 4}, {12, 4}));
@@ -229,6 +251,11 @@ inline std::vector<BmpCase> BmpCases() {
       Indexed("OversizedPalette", {.bitsPerPixel = 4, .palette = Palette(20)}, 9, 3, Ramp(27, 16)));
   cases.push_back(Indexed("ShortPaletteIndexPastItsEnd", {.bitsPerPixel = 4, .palette = Palette(5)},
                           9, 3, Ramp(27, 16)));
+  // No colours-used count, so the palette ends where the pixels start: after 16 of 256 entries.
+  cases.push_back(Indexed(
+      "TopDown8BitsSixteenEntryPalette",
+      {.bitsPerPixel = 8, .order = BmpRowOrder::TopDown, .palette = Palette(16), .coloursUsed = 0},
+      9, 5, Ramp(45, 40)));
   cases.push_back(Indexed("ColoursUsedPastTheFile",
                           {.bitsPerPixel = 1, .palette = Palette(2), .coloursUsed = 0x7FFFFFFF}, 9,
                           3, Ramp(27, 2)));
@@ -259,6 +286,14 @@ inline std::vector<BmpCase> BmpCases() {
     cut.name = "Rle4EndsEarly";
     cut.file.resize(cut.file.size() - 8);
     cases.push_back(Refused(cut.name, cut.file, tooShort));
+  }
+  {
+    // The pixel offset in the file header points 2 GB past the end of a small file.
+    BmpCase pastTheEnd = Indexed(
+        "Rle8PixelsFarPastTheEnd",
+        {.bitsPerPixel = 8, .compression = BMP_RLE8, .palette = Palette(40)}, 12, 5, Ramp(60, 40));
+    bmp_detail::Patch32(pastTheEnd.file, 10, 0x7FFFFFF0);
+    cases.push_back(Refused(pastTheEnd.name, pastTheEnd.file, tooShort));
   }
 
   // Sizes: the claimed size is named when it is too large; a file cut short by even one byte
