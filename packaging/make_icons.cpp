@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   const IconField field = GrowIconField();
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
-    if (size < ICON_CELLS || size % ICON_CELLS != 0) {
-      std::fprintf(stderr, "%s: size %s is not a multiple of %d\n", argv[0], argv[i], ICON_CELLS);
+    if (size < ICON_CELLS) {
+      std::fprintf(stderr, "%s: size %s is below %d\n", argv[0], argv[i], ICON_CELLS);
       return 2;
     }
     std::vector<std::uint32_t> pixels(std::size_t(size) * size);

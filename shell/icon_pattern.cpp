@@ -30,7 +30,8 @@ IconField GrowIconField() {
 }
 
 std::uint32_t IconPixelAt(const IconField& field, int size, int x, int y) {
-  const int scale = size / ICON_CELLS;
-  const std::uint32_t cell = field[(y / scale) * ICON_CELLS + x / scale];
+  // Each pixel shows the cell its position falls in; at a size that is no multiple of the cell
+  // count (24 pixels for Windows) the cells are one or two pixels wide, and none is left out.
+  const std::uint32_t cell = field[(y * ICON_CELLS / size) * ICON_CELLS + x * ICON_CELLS / size];
   return 0xFF000000u | (cell != 0 ? cell : ICON_GROUND);
 }

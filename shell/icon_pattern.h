@@ -14,6 +14,6 @@ using IconField = std::array<std::uint32_t, ICON_CELLS * ICON_CELLS>;
 IconField GrowIconField();
 
 // Pixel (x, y), counted from the top-left, of the icon drawn at size x size pixels, as opaque
-// 0xAARRGGBB: each cell covers size / ICON_CELLS pixels square. The size is a multiple of
-// ICON_CELLS.
+// 0xAARRGGBB: each cell covers size / ICON_CELLS pixels square. The size is at least
+// ICON_CELLS; where it is no multiple of it, cells differ in width by one pixel.
 std::uint32_t IconPixelAt(const IconField& field, int size, int x, int y);

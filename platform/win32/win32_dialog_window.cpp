@@ -565,8 +565,14 @@ WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
 
 void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
   if (icon == nullptr) return;
-  ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
-                 reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
+  // The executable's icon resource 1, where it has one, is the program icon at every size the
+  // system asks for, the picture Explorer shows for the file; shared, so never destroyed here.
+  WIN_HICON shown = static_cast<WIN_HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                   ::GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
+                   ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), LR_SHARED));
+  if (shown == nullptr) shown = SystemIcon(icon, big);
+  ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(shown));
 }
 
 bool CWin32DialogWindow::IsIconic() const {

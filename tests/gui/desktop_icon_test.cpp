@@ -53,6 +53,30 @@ TEST(DesktopIcon, EachSizeDecodesToThePattern) {
   }
 }
 
+// Every size of either platform, also the 24 pixels of Windows that are no multiple of the
+// cells, is opaque and shows at the middle of each cell's square that cell's colour, or the
+// ground where the cell is empty.
+TEST(DesktopIcon, EverySizeShowsEachCellAtItsPlace) {
+  const IconField field = GrowIconField();
+  const std::uint32_t ground = IconAt(ICON_CELLS)[0];  // the corner cell is empty
+  ASSERT_EQ(field[0], 0u);
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const std::vector<std::uint32_t> pixels = IconAt(size);
+    int wrong = 0;
+    for (std::uint32_t p : pixels) wrong += (p >> 24) != 0xFF;
+    for (int cy = 0; cy < ICON_CELLS; ++cy) {
+      for (int cx = 0; cx < ICON_CELLS; ++cx) {
+        const std::uint32_t cell = field[std::size_t(cy) * ICON_CELLS + cx];
+        const int x = (2 * cx + 1) * size / (2 * ICON_CELLS);
+        const int y = (2 * cy + 1) * size / (2 * ICON_CELLS);
+        wrong += pixels[std::size_t(y) * size + x] != (cell != 0 ? 0xFF000000u | cell : ground);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The window shows the same two images that the 32 and 16 pixel PNG files hold.
 TEST(DesktopIcon, WindowIconIsThePattern) {
   const HICON icon = FindIconResource(IDR_MAINFRAME);
