@@ -2,9 +2,9 @@
 # and for Mottle.exe also the program icon and the application manifest (see
 # platform/win32/CMakeLists.txt, which builds the icon).
 
-# The copyright line and the state of the licence, as packaging/copyright states them.
+# The copyright line and the licence, as LICENSE states them.
 set(MOTTLE_LEGAL_COPYRIGHT
-    "Copyright 2026 the Mottle developers. No licence chosen yet: all rights reserved.")
+    "Copyright 2026 the Mottle developers. MIT licence.")
 set(MOTTLE_RC_COMPANY "The Mottle developers")
 
 # The version as the four numbers a version resource and a manifest want: 1.0 is 1.0.0.0.

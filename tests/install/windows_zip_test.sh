@@ -34,7 +34,8 @@ done
 # The resources, as windres reads them back out of each program into a resource script.
 version=$(sed -n 's/^project(Mottle VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || fail "no project version in CMakeLists.txt"
-copyright=$(grep -m1 '^Copyright ' "$root/packaging/copyright")
+copyright="Copyright $(sed -n 's/^Copyright: //p' "$root/packaging/copyright" | head -n 1)"
+licence=$(sed -n 's/^License: //p' "$root/packaging/copyright" | head -n 1)
 resources() { x86_64-w64-mingw32-windres -i "$1" -O rc; }
 value() { sed -n "s/^ *VALUE \"$1\", \"\(.*\)\"\$/\1/p" <<<"$2"; }
 for exe in "$work/$folder"/*.exe; do
@@ -45,8 +46,9 @@ for exe in "$work/$folder"/*.exe; do
   [[ $(value OriginalFilename "$rc") == "$name" ]] || fail "$name: wrong OriginalFilename"
   [[ $(value ProductName "$rc") == Mottle && -n $(value FileDescription "$rc") ]] ||
     fail "$name: no product name or file description"
-  [[ $(value LegalCopyright "$rc") == "$copyright"* ]] ||
-    fail "$name: LegalCopyright does not start with '$copyright'"
+  legal=$(value LegalCopyright "$rc")
+  [[ $legal == "$copyright"* && $legal == *"$licence licence"* ]] ||
+    fail "$name: LegalCopyright does not give '$copyright' and the $licence licence"
 done
 
 mottle=$work/$folder/Mottle.exe
