@@ -7,4 +7,8 @@
 #include "platform/afx_types.h"
 #include "platform/platform.h"
 
+// The largest picture that is loaded, in pixels (4096 x 4096): 64 MiB of cells at most. Larger
+// pictures are refused before they are decoded.
+constexpr std::int64_t MAX_IMPORT_PIXELS = std::int64_t{16} * 1024 * 1024;
+
 void PlacePicture(COLORREF* cells, int width, int height, const CLoadedImage& image);

@@ -12,13 +12,6 @@
 #include "platform/window_backend.h"
 #include "shell/automaton_dlg.h"
 
-namespace {
-
-// Larger pictures are refused before they are decoded: 64 MiB of pixels at most.
-constexpr std::int64_t MAX_IMPORT_PIXELS = 16 * 1024 * 1024;
-
-}  // namespace
-
 COLORREF CAutomatonDlg::PenColour() const {
   return RGB(m_penR, m_penG, m_penB);
 }

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "core/cell_grid.h"
+#include "editing/picture_placement.h"
 #include "platform/bmp_decoder.h"
 #include "shell/automaton_dlg.h"
 
 namespace {
 
-// 512 x 512 pixels: larger than the field both ways, small enough to decode in milliseconds.
-constexpr std::int64_t FUZZ_MAX_PIXELS = std::int64_t{1} << 18;
+// The window's own limit, so that what the fuzzer finds is what a user's file can reach.
+constexpr std::int64_t FUZZ_MAX_PIXELS = MAX_IMPORT_PIXELS;
 constexpr std::size_t SIZE_PREFIX_BYTES = 4;
 // Both markers have a top byte that no imported colour can carry, so no pixel looks like one.
 constexpr COLORREF CELL_MARKER = 0xA5C3E1F0u;

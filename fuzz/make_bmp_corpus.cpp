@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_cases.h"
 #include "tests/support/bmp_writer.h"
 
 namespace {
@@ -330,12 +331,15 @@ int main(int argc, char** argv) {
       {"broken-min-height", 372, 297, BmpWithClaimedSize(rgb24, 6, INT32_MIN)},
       {"broken-taller-than-data", 372, 297, BmpWithClaimedSize(rgb24, 6, 300)},
   };
-  for (const Seed& seed : seeds) {
+  // Every file of the window tests' case table too, in the default field.
+  std::vector<Seed> all = seeds;
+  for (const BmpCase& c : BmpCases()) all.push_back({"table-" + c.name, 372, 297, c.file});
+  for (const Seed& seed : all) {
     if (!Write(dir, seed)) {
       std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), seed.name.c_str());
       return 1;
     }
   }
-  std::printf("%zu seeds written to %s\n", seeds.size(), dir.c_str());
+  std::printf("%zu seeds written to %s\n", all.size(), dir.c_str());
   return 0;
 }
