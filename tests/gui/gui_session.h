@@ -22,15 +22,7 @@
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
 #include "tests/support/window_state.h"
-
-// Generous: a wait only runs this long when the test is failing anyway.
-constexpr int WAIT_DEADLINE_MS = 10000;
-
-// Serves events until done() holds or the deadline passes; says whether done() held.
-bool WaitUntil(const std::function<bool()>& done, int deadlineMs = WAIT_DEADLINE_MS);
-
-// Serves events for about this long; only for letting something settle, never as a check.
-void ServeEventsFor(int ms);
+#include "tests/window/window_driver.h"
 
 // Calls open(), which shows a modal dialog and returns when it has ended, and hands that dialog
 // to handle() once it is the active modal widget; handle() must end it. Returns false when no
@@ -88,11 +80,6 @@ class GuiSession {
   CQtPlatform m_platform;
   CQtDialogWindow* m_window = nullptr;
 };
-
-// The command controls a job locks, in their locking order; Auto comes last.
-inline constexpr int COMMAND_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
-                                           IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
-                                           IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
 
 // The number the generation label shows, or -1 when it shows no number.
 int GenerationLabel(const GuiSession& s);

@@ -115,6 +115,10 @@ void ServeMessagesFor(int ms) {
   } while (Clock::now() < end);
 }
 
+void ServeEventsFor(int ms) {
+  ServeMessagesFor(ms);
+}
+
 bool WithModal(const std::function<void()>& open, const std::function<void(HWND)>& handle) {
   ModalWatch watch;
   watch.before = VisibleThreadWindows();

@@ -17,16 +17,13 @@
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
 #include "tests/support/window_state.h"
-
-// Generous: a wait only runs this long when the test is failing anyway.
-constexpr int WAIT_DEADLINE_MS = 10000;
+#include "tests/window/window_driver.h"
 
 // The platform of the whole test run, made by main.
 CWin32Platform& TestPlatform();
 
-// Serves this thread's messages, keyboard messages through the dialog manager as a dialog's
-// own loop does, until done() holds or the deadline passes; says whether done() held.
-bool WaitUntil(const std::function<bool()>& done, int deadlineMs = WAIT_DEADLINE_MS);
+// WaitUntil and ServeEventsFor serve this thread's messages, keyboard messages through the
+// dialog manager as a dialog's own loop does.
 // Serves messages for about this long; only for letting something settle, never as a check.
 void ServeMessagesFor(int ms);
 
@@ -79,11 +76,6 @@ class Win32Session {
   const CWin32DialogWindow* m_window = nullptr;
   const std::function<void(HWND)>* m_script = nullptr;
 };
-
-// The command controls a job locks, in their locking order; Auto comes last.
-inline constexpr int COMMAND_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
-                                           IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
-                                           IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
 
 // The windows of this thread that are shown now.
 std::vector<HWND> VisibleThreadWindows();

@@ -1,26 +1,25 @@
-// Reading BMP files through the Qt platform: every uncompressed depth in both row orders comes
-// back as cell colours, top row first, red in the low byte; a file that is no readable bitmap
-// comes back as a failure with a reason, without a crash and without decoding what it claims.
+// Reading BMP files through a layer's platform as the window reads them: every uncompressed
+// depth in both row orders, and the table of cases that the decoder and every layer read, each
+// with the same picture to the last level or the same refusal word for word; a file that is no
+// readable bitmap comes back as a failure with a reason, without a crash and without decoding
+// what it claims; the size limit holds before a file is read.
+#if !defined(_WIN32)
 #include <sys/stat.h>
-
-#include <QTemporaryDir>
+#endif
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_platform.h"
 #include "tests/support/bmp_cases.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/window/temp_folder.h"
+#include "tests/window/window_driver.h"
 
 namespace {
-
-// The limit the program's import passes.
-constexpr std::int64_t MAX_PIXELS = 16 * 1024 * 1024;
 
 // 7 x 4: rows padded at every depth, and no row equal to its mirror, so a flipped or shifted
 // picture shows. Depths with a palette use as many colours as they can index.
@@ -48,16 +47,13 @@ BmpPicture TestPicture(int bitsPerPixel) {
 class BitmapFiles : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = m_dir.filePath(QString::fromStdString(name)).toStdString();
+    const std::string path = m_dir.File(name);
     EXPECT_TRUE(SaveBmpFile(path, bytes));
     return path;
   }
-  std::string Path(const std::string& name) const {
-    return m_dir.filePath(QString::fromStdString(name)).toStdString();
-  }
+  std::string Path(const std::string& name) const { return m_dir.File(name); }
 
-  QTemporaryDir m_dir;
-  CQtPlatform m_platform;
+  CTempFolder m_dir;
 };
 
 struct Variant {
@@ -71,7 +67,7 @@ TEST_P(BitmapVariants, ComeBackAsCellsTopRowFirst) {
   const auto [bits, order] = GetParam();
   const BmpPicture picture = TestPicture(bits);
   const CImageLoadResult loaded =
-      m_platform.LoadBitmapFile(Write("variant.bmp", BmpBytes(picture, bits, order)), MAX_PIXELS);
+      LoadPictureFile(Write("variant.bmp", BmpBytes(picture, bits, order)), BMP_CASE_MAX_PIXELS);
   ASSERT_TRUE(loaded.ok) << loaded.error;
   ASSERT_EQ(loaded.image.width, picture.width);
   ASSERT_EQ(loaded.image.height, picture.height);
@@ -100,7 +96,7 @@ class BitmapTable : public BitmapFiles, public ::testing::WithParamInterface<Bmp
 
 TEST_P(BitmapTable, ReadFromAFile) {
   const BmpCase& c = GetParam();
-  const CImageLoadResult loaded = m_platform.LoadBitmapFile(Write("case.bmp", c.file), MAX_PIXELS);
+  const CImageLoadResult loaded = LoadPictureFile(Write("case.bmp", c.file), BMP_CASE_MAX_PIXELS);
   if (!c.reason.empty()) {
     EXPECT_FALSE(loaded.ok);
     EXPECT_EQ(loaded.error, c.reason);
@@ -118,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Loading, BitmapTable, ::testing::ValuesIn(BmpCases()),
 TEST_F(BitmapFiles, OnePixelPicture) {
   const BmpPicture dot{1, 1, {RGB(1, 2, 3)}};
   const CImageLoadResult loaded =
-      m_platform.LoadBitmapFile(Write("dot.bmp", BmpBytes(dot, 24)), MAX_PIXELS);
+      LoadPictureFile(Write("dot.bmp", BmpBytes(dot, 24)), BMP_CASE_MAX_PIXELS);
   ASSERT_TRUE(loaded.ok) << loaded.error;
   EXPECT_EQ(loaded.image.width, 1);
   EXPECT_EQ(loaded.image.height, 1);
@@ -136,7 +132,7 @@ class BrokenBitmaps : public BitmapFiles, public ::testing::WithParamInterface<B
 TEST_P(BrokenBitmaps, FailWithAReason) {
   const std::vector<std::uint8_t> good = BmpBytes(TestPicture(24), 24);
   const std::vector<std::uint8_t> bytes = GetParam().spoil(good);
-  const CImageLoadResult loaded = m_platform.LoadBitmapFile(Write("broken.bmp", bytes), MAX_PIXELS);
+  const CImageLoadResult loaded = LoadPictureFile(Write("broken.bmp", bytes), BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(loaded.ok) << "read as " << loaded.image.width << "x" << loaded.image.height;
   EXPECT_FALSE(loaded.error.empty()) << "no reason given";
 }
@@ -171,31 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapFiles, AMissingFileOrADirectoryIsNoPicture) {
-  const CImageLoadResult missing = m_platform.LoadBitmapFile(Path("missing.bmp"), MAX_PIXELS);
+  const CImageLoadResult missing = LoadPictureFile(Path("missing.bmp"), BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error, "there is no such file");
-  const CImageLoadResult folder = m_platform.LoadBitmapFile(m_dir.path().toStdString(), MAX_PIXELS);
+  const CImageLoadResult folder = LoadPictureFile(m_dir.Path(), BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.error, "it is not a file");
+#if !defined(_WIN32)
   // A named pipe is no file either, and asking must not wait for a writer that never comes.
   const std::string pipe = Path("pipe.bmp");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const CImageLoadResult fifo = m_platform.LoadBitmapFile(pipe, MAX_PIXELS);
+  const CImageLoadResult fifo = LoadPictureFile(pipe, BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(fifo.ok);
   EXPECT_EQ(fifo.error, "it is not a file");
+#endif
 }
 
-// A good picture at the start of a sparse file: read whole at 65 MiB, refused by its size alone,
+// A good picture at the start of a file that is otherwise a hole of zeros: read whole at 65 MiB, refused by its size alone,
 // before its picture is looked at, one byte later.
 TEST_F(BitmapFiles, AFileOver65MiBIsRefusedAsTooLarge) {
   const BmpPicture picture = bmp_cases::Plain(24);
   const std::string path = Write("large.bmp", BmpBytes(picture, 24));
   std::filesystem::resize_file(path, BMP_CASE_MAX_FILE_BYTES);
-  const CImageLoadResult atTheLimit = m_platform.LoadBitmapFile(path, MAX_PIXELS);
+  const CImageLoadResult atTheLimit = LoadPictureFile(path, BMP_CASE_MAX_PIXELS);
   ASSERT_TRUE(atTheLimit.ok) << atTheLimit.error;
   EXPECT_EQ(atTheLimit.image.pixels, picture.pixels);
   std::filesystem::resize_file(path, BMP_CASE_MAX_FILE_BYTES + 1);
-  const CImageLoadResult over = m_platform.LoadBitmapFile(path, MAX_PIXELS);
+  const CImageLoadResult over = LoadPictureFile(path, BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(over.ok);
   EXPECT_EQ(over.error, BMP_CASE_TOO_LARGE_FILE);
 }

@@ -1,0 +1,421 @@
+// The window driver on the real Qt layer: pointer input goes in at the window system's end of
+// Qt (the window's QWindow), so Qt's own routing decides who hears it; keys go to the widget
+// with the focus; the window and its dialogs are read back through their widgets and grabbed
+// pixels.
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "tests/gui/gui_session.h"
+
+namespace {
+
+// The id a widget was built for, from the name the window gives it; IDC_STATIC for a text
+// without an id of its own.
+int IdOf(const QWidget& w) {
+  const QString name = w.objectName();
+  if (name.startsWith(QStringLiteral("control"))) return name.mid(7).toInt();
+  return IDC_STATIC;
+}
+
+std::string KindOf(const QWidget& w) {
+  if (auto* b = qobject_cast<const QPushButton*>(&w)) {
+    if (b->isCheckable()) return "push-like auto check box";
+    return b->isDefault() ? "default push button" : "push button";
+  }
+  if (auto* l = qobject_cast<const QLabel*>(&w)) return l->pixmap().isNull() ? "text" : "icon";
+  if (auto* e = qobject_cast<const QLineEdit*>(&w)) {
+    // A line edit scrolls its text whenever it is longer than the field.
+    return std::string("edit") + (e->hasFrame() ? ", border" : "") + ", scrolls";
+  }
+  if (qobject_cast<const QProgressBar*>(&w) != nullptr) return "progress bar";
+  if (auto* f = qobject_cast<const QFrame*>(&w))
+    return f->frameShadow() == QFrame::Plain ? "black frame" : "etched frame";
+  return w.metaObject()->className();
+}
+
+std::string TextOf(const QWidget& w) {
+  if (auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text().toStdString();
+  if (auto* l = qobject_cast<const QLabel*>(&w)) return l->text().toStdString();
+  if (auto* e = qobject_cast<const QLineEdit*>(&w)) return e->text().toStdString();
+  return {};
+}
+
+ControlState StateOf(const QWidget& w) {
+  ControlState c;
+  c.id = IdOf(w);
+  c.kind = KindOf(w);
+  c.text = TextOf(w);
+  if (auto* e = qobject_cast<const QLineEdit*>(&w)) c.selected = e->selectedText().toStdString();
+  const QRect g = w.geometry();
+  c.rect = CRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  c.visible = w.isVisible();
+  c.enabled = w.isEnabled();
+  auto* b = qobject_cast<const QAbstractButton*>(&w);
+  c.checked = b != nullptr && b->isChecked();
+  c.focused = w.window()->focusWidget() == &w;
+  return c;
+}
+
+// A window's controls in the order it built them.
+std::vector<const QWidget*> ChildControls(const QWidget& window) {
+  std::vector<const QWidget*> controls;
+  for (QObject* child : window.children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w != nullptr && !w->isWindow()) controls.push_back(w);
+  }
+  return controls;
+}
+
+CPoint Off(QPoint a, QPoint b) {
+  const QPoint d = a - b;
+  return CPoint{d.x(), d.y()};
+}
+
+Qt::Key QtKey(Key key) {
+  switch (key) {
+    case Key::F1:
+      return Qt::Key_F1;
+    case Key::F4:
+      return Qt::Key_F4;
+    case Key::Tab:
+      return Qt::Key_Tab;
+    case Key::Enter:
+      return Qt::Key_Return;
+    case Key::Escape:
+      return Qt::Key_Escape;
+    case Key::Space:
+      return Qt::Key_Space;
+  }
+  return static_cast<Qt::Key>(Qt::Key_A + (static_cast<char>(key) - 'A'));
+}
+
+Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
+  Qt::KeyboardModifiers m;
+  if (modifiers & ALT) m |= Qt::AltModifier;
+  if (modifiers & SHIFT) m |= Qt::ShiftModifier;
+  if (modifiers & CTRL) m |= Qt::ControlModifier;
+  return m;
+}
+
+Qt::MouseButton QtButton(PointerButton b) {
+  return b == PointerButton::Left ? Qt::LeftButton : Qt::RightButton;
+}
+
+// A dialog the window system keeps above the main window: transient for it.
+bool TransientFor(const QWidget& dialog, const QWidget& window) {
+  return dialog.windowHandle() != nullptr &&
+         dialog.windowHandle()->transientParent() == window.windowHandle();
+}
+
+COLORREF Colour(const QColor& c) {
+  return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+             static_cast<std::uint8_t>(c.blue()));
+}
+
+class CQtWindowDriver : public IWindowDriver {
+ public:
+  INT_PTR Run(const std::function<void()>& script) override {
+    m_s.beforeShow = [this](CQtDialogWindow& window) {
+      m_last = &window;
+      if (beforeShow) beforeShow();
+    };
+    return m_s.Run([&](CQtDialogWindow&) { script(); });
+  }
+
+  CAutomatonDlg& Dlg() override { return m_s.Dlg(); }
+  CRect ControlRect(int id) override { return W().GetControlRect(id); }
+  std::string Text(int id) override { return m_s.Text(id); }
+  void Press(PointerButton b, CPoint at) override {
+    QTest::mousePress(W().windowHandle(), QtButton(b), Qt::NoModifier, {at.x, at.y});
+  }
+  void Move(CPoint to) override { QTest::mouseMove(W().windowHandle(), {to.x, to.y}); }
+  void Release(PointerButton b, CPoint at) override {
+    QTest::mouseRelease(W().windowHandle(), QtButton(b), Qt::NoModifier, {at.x, at.y});
+  }
+  void DoubleClick(CPoint at) override {
+    QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, Qt::NoModifier, {at.x, at.y});
+  }
+  bool ClickAboutOkOver(CPoint over, const std::function<void()>& whileHeld) override;
+
+  void Click(int id) override { m_s.Click(id); }
+  void Type(int id, const std::string& text) override { m_s.Type(id, text); }
+  void Focus(int id) override { m_s.Control(id)->setFocus(Qt::TabFocusReason); }
+  void PressKey(Key key, unsigned modifiers = NO_MODIFIER) override {
+    if (modifiers != NO_MODIFIER) {
+      // In at the window system's end, so that mnemonics are looked up as for a real key.
+      QWindow* target = QGuiApplication::focusWindow();
+      ASSERT_NE(target, nullptr) << "no window to take the key";
+      QTest::keyClick(target, QtKey(key), QtModifiers(modifiers));
+      return;
+    }
+    // To the widget with the focus, or the active window when none has it, as Qt delivers it.
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no widget to take the key";
+    QTest::keyClick(target, QtKey(key));
+  }
+
+  std::vector<ControlState> Controls() override {
+    std::vector<ControlState> controls;
+    for (const QWidget* w : ChildControls(W())) controls.push_back(StateOf(*w));
+    return controls;
+  }
+  ControlState Control(int id) override {
+    const QWidget* w = m_s.Control(id);
+    if (w == nullptr) {
+      ADD_FAILURE() << "no control " << id;
+      return {};
+    }
+    return StateOf(*w);
+  }
+  int FocusedControl() override {
+    const QWidget* w = W().focusWidget();
+    return w != nullptr ? IdOf(*w) : 0;
+  }
+  bool Above(int upper, int lower) override {
+    const QObjectList& children = W().children();
+    // Qt stacks siblings in the order of their parent's list, the last on top.
+    return children.indexOf(m_s.Control(upper)) > children.indexOf(m_s.Control(lower));
+  }
+  ProgressState Progress() override {
+    auto* bar = m_s.ControlAs<QProgressBar>(IDC_PROGRESS);
+    if (bar == nullptr) return {};
+    return {bar->minimum(), bar->maximum(), bar->value()};
+  }
+  ShownPicture Grab() override {
+    const QImage image = m_s.Grab();
+    ShownPicture shown{image.width(), image.height(), {}};
+    shown.pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) shown.pixels.push_back(CellAt(image, x, y));
+    }
+    return shown;
+  }
+  WindowFrame Frame() override {
+    CQtDialogWindow& w = W();
+    WindowFrame f;
+    f.caption = w.windowTitle().toStdString();
+    f.client = CSize{w.width(), w.height()};
+    f.fixedSize = w.minimumSize() == w.maximumSize();
+    f.minimizeBox = (w.windowFlags() & Qt::WindowMinimizeButtonHint) != 0;
+    f.maximizeBox = (w.windowFlags() & Qt::WindowMaximizeButtonHint) != 0;
+    f.systemMenu = w.SystemMenu() != nullptr;
+    f.ownWindow = w.windowType() == Qt::Window && w.windowHandle()->transientParent() == nullptr &&
+                  w.windowModality() == Qt::NonModal;
+    f.offCentre = Off(w.frameGeometry().center(),
+                      QGuiApplication::primaryScreen()->availableGeometry().center());
+    return f;
+  }
+  bool Shown() override { return W().isVisible(); }
+
+  std::vector<std::string> WindowMenu() override {
+    std::vector<std::string> items;
+    for (const QAction* a : W().SystemMenu()->actions())
+      items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return items;
+  }
+  std::optional<std::vector<std::string>> WindowMenuOpenedBy(Key key, unsigned modifiers) override {
+    QMenu* menu = W().SystemMenu();
+    if (menu->isVisible()) ADD_FAILURE() << "the window menu was open before the keys";
+    PressKey(key, modifiers);
+    if (!WaitUntil([&] { return menu->isVisible(); })) return std::nullopt;
+    std::vector<std::string> items = WindowMenu();
+    menu->hide();
+    return items;
+  }
+  std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
+                                         const std::function<void()>& whileOpen) override;
+  std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) override {
+    MessageBoxSeen seen;
+    const bool shown = WithModal<QMessageBox>(open, [&](QMessageBox& box) {
+      seen.caption = box.windowTitle().toStdString();
+      seen.text = box.text().toStdString();
+      seen.icon = box.icon() == QMessageBox::Warning       ? "warning"
+                  : box.icon() == QMessageBox::Information ? "information"
+                                                           : "none";
+      seen.okOnly = box.standardButtons() == QMessageBox::Ok;
+      seen.ownedByMain = TransientFor(box, W());
+      box.button(QMessageBox::Ok)->click();
+    });
+    if (!shown) return std::nullopt;
+    return seen;
+  }
+  int AnswerMessageBoxesDuring(const std::function<void()>& during) override {
+    int answered = 0;
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++answered;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    dismiss.start(5);
+    during();
+    dismiss.stop();
+    return answered;
+  }
+  std::optional<ChooserSeen> ChooseColourInChooser(const std::function<void()>& open,
+                                                   std::optional<COLORREF> colour) override {
+    ChooserSeen seen;
+    const bool shown = WithModal<QColorDialog>(open, [&](QColorDialog& chooser) {
+      // Qt's own chooser, not the desktop's, so that it is a widget of this program.
+      EXPECT_TRUE(chooser.testOption(QColorDialog::DontUseNativeDialog));
+      seen.start = Colour(chooser.currentColor());
+      seen.ownedByMain = TransientFor(chooser, W());
+      const COLORREF picked = colour.value_or(RGB(0, 0, 255));
+      chooser.setCurrentColor(QColor(GetRValue(picked), GetGValue(picked), GetBValue(picked)));
+      if (colour) {
+        chooser.accept();
+      } else {
+        chooser.reject();
+      }
+    });
+    if (!shown) return std::nullopt;
+    return seen;
+  }
+  std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
+                                                   std::optional<std::string> path) override {
+    FileDialogSeen seen;
+    const bool shown = WithModal<QFileDialog>(open, [&](QFileDialog& dialog) {
+      EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+      EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+      seen.caption = dialog.windowTitle().toStdString();
+      seen.ownedByMain = TransientFor(dialog, W());
+      if (!path) {
+        dialog.reject();
+        return;
+      }
+      dialog.selectFile(QString::fromStdString(*path));
+      // QFileDialog keeps its accept() protected; the dialog's public one reaches it.
+      static_cast<QDialog&>(dialog).accept();
+    });
+    if (!shown) return std::nullopt;
+    return seen;
+  }
+  void End(Ending how) override {
+    switch (how) {
+      case Ending::EscKey:
+        PressKey(Key::Escape);
+        break;
+      case Ending::CloseBox:
+        // As the window system asks when its close button is pressed.
+        W().windowHandle()->close();
+        break;
+      case Ending::SystemMenuClose: {
+        QAction* close = SystemMenuAction(W(), QStringLiteral("&Close"));
+        ASSERT_NE(close, nullptr) << "the window menu has no Close";
+        close->trigger();
+        break;
+      }
+      case Ending::CloseMessage:
+        W().close();
+        break;
+    }
+  }
+
+  std::size_t OpenWindows() override { return m_s.Platform().OpenWindows().size(); }
+  bool WorkerLeft() override { return m_s.Platform().WorkersRunning(m_last); }
+  std::vector<std::string> ShownWindows() override {
+    std::vector<std::string> shown;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible()) shown.push_back(w->metaObject()->className());
+    }
+    return shown;
+  }
+  // The Qt layer lays its dialogs out at the standard metrics; a window frame it can only
+  // estimate on the offscreen platform. It gives the focus back only to the first tab stop it
+  // opened with, not to a control that lost it to a job's lock.
+  LayerFacts Facts() override { return {CSize{6, 13}, 3, false}; }
+
+ private:
+  CQtDialogWindow& W() const { return *m_s.Window(); }
+  DialogSeen Seen(CQtDialogWindow& dialog) {
+    DialogSeen seen;
+    seen.caption = dialog.windowTitle().toStdString();
+    seen.client = CSize{dialog.width(), dialog.height()};
+    for (const QWidget* w : ChildControls(dialog)) {
+      seen.controls.push_back(StateOf(*w));
+      if (qobject_cast<const QLabel*>(w) != nullptr) seen.texts.push_back(TextOf(*w));
+    }
+    seen.offCentre = Off(dialog.frameGeometry().center(), W().frameGeometry().center());
+    seen.ownedByMain = dialog.parentWidget() == &W() && TransientFor(dialog, W());
+    seen.mainBlocked = QApplication::activeModalWidget() == &dialog;
+    seen.openWindows = m_s.Platform().OpenWindows().size();
+    return seen;
+  }
+
+  GuiSession m_s;
+  const CQtDialogWindow* m_last = nullptr;
+};
+
+std::optional<DialogSeen> CQtWindowDriver::OpenAboutBox(DialogClosing how, bool& closed,
+                                                        const std::function<void()>& whileOpen) {
+  closed = false;
+  QAction* entry = SystemMenuAction(W(), QStringLiteral("&About Mottle..."));
+  if (entry == nullptr) return std::nullopt;
+  std::optional<DialogSeen> seen;
+  WithModal<CQtDialogWindow>([&] { entry->trigger(); },
+                             [&](CQtDialogWindow& about) {
+                               seen = Seen(about);
+                               if (whileOpen) whileOpen();
+                               if (const auto key = ClosingKey(how)) {
+                                 PressKey(*key);
+                               } else if (how == DialogClosing::OkButton) {
+                                 static_cast<QPushButton*>(about.ControlWidget(IDOK))->click();
+                               } else {
+                                 about.windowHandle()->close();
+                               }
+                               closed = WaitUntil([&] { return !about.isVisible(); }, 3000);
+                             });
+  closed = closed && QApplication::activeModalWidget() == nullptr;
+  return seen;
+}
+
+bool CQtWindowDriver::ClickAboutOkOver(CPoint over, const std::function<void()>& whileHeld) {
+  // At the screen's origin client and screen coordinates agree, so a point taken from the
+  // About box lands on the picture however it is mapped.
+  W().move(0, 0);
+  QAction* entry = SystemMenuAction(W(), QStringLiteral("&About Mottle..."));
+  if (entry == nullptr) return false;
+  bool closed = false;
+  const bool opened = WithModal<CQtDialogWindow>(
+      [&] { entry->trigger(); },
+      [&](CQtDialogWindow& about) {
+        auto* ok = dynamic_cast<QPushButton*>(about.ControlWidget(IDOK));
+        ASSERT_NE(ok, nullptr);
+        const QPoint okCentre = ok->geometry().center();
+        about.move(about.pos() + W().mapToGlobal(QPoint(over.x, over.y)) -
+                   about.mapToGlobal(okCentre));
+        ServeEventsFor(20);
+        QWindow* handle = about.windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, okCentre);
+        QTest::mouseMove(handle, okCentre + QPoint(2, 1));
+        QTest::mouseMove(handle, okCentre + QPoint(1, 2));
+        whileHeld();
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, okCentre + QPoint(1, 2));
+        closed = WaitUntil([&] { return !about.isVisible(); });
+      });
+  return opened && closed;
+}
+
+}  // namespace
+
+std::unique_ptr<IWindowDriver> MakeWindowDriver() {
+  return std::make_unique<CQtWindowDriver>();
+}
+
+CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels) {
+  CQtPlatform platform;
+  return platform.LoadBitmapFile(path, maxPixels);
+}

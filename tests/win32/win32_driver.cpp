@@ -1,0 +1,588 @@
+// The window driver on the real Win32 layer.
+#include "tests/win32/win32_driver.h"
+
+#include <colordlg.h>
+#include <dlgs.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+constexpr WPARAM SYSTEM_CLOSE = 0xF060;  // SC_CLOSE
+
+std::string KindOf(HWND w) {
+  const std::string cls = ClassOf(w);
+  const LONG style = ::GetWindowLongW(w, GWL_STYLE);
+  if (cls == "msctls_progress32") return "progress bar";
+  if (cls == "Button") {
+    switch (style & BS_TYPEMASK) {
+      case BS_DEFPUSHBUTTON:
+        return "default push button";
+      case BS_PUSHBUTTON:
+        return "push button";
+      case BS_AUTOCHECKBOX:
+        return (style & BS_PUSHLIKE) ? "push-like auto check box" : "auto check box";
+      default:
+        return "button " + std::to_string(style & BS_TYPEMASK);
+    }
+  }
+  if (cls == "Static") {
+    switch (style & SS_TYPEMASK) {
+      case SS_LEFT:
+        return "text";
+      case SS_ICON:
+        return "icon";
+      case SS_BLACKFRAME:
+        return "black frame";
+      case SS_ETCHEDFRAME:
+        return "etched frame";
+      default:
+        return "static " + std::to_string(style & SS_TYPEMASK);
+    }
+  }
+  if (cls == "Edit") {
+    // Dialogs draw a bordered edit field with a sunken client edge in place of the border.
+    const bool border =
+        (style & WS_BORDER) || (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    return std::string("edit") + (border ? ", border" : "") +
+           ((style & ES_AUTOHSCROLL) ? ", scrolls" : "");
+  }
+  return cls;
+}
+
+ControlState StateOf(HWND c) {
+  ControlState s;
+  const int id = ::GetDlgCtrlID(c);
+  // A template's item without an id of its own, as the system reports it.
+  s.id = id == 0xFFFF ? IDC_STATIC : id;
+  s.kind = KindOf(c);
+  s.text = WindowText(c);
+  if (ClassOf(c) == "Edit") {
+    DWORD from = 0, to = 0;
+    ::SendMessageW(c, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    // The field's characters are single bytes here: the tests type digits and letters.
+    s.selected = s.text.substr(std::min<std::size_t>(from, s.text.size()), to - from);
+  }
+  const RECT r = RectIn(c, ::GetParent(c));
+  s.rect = CRect{r.left, r.top, r.right, r.bottom};
+  s.visible = ::IsWindowVisible(c) != FALSE;
+  s.enabled = ::IsWindowEnabled(c) != FALSE;
+  s.checked = ClassOf(c) == "Button" && ::SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  s.focused = ::GetFocus() == c;
+  return s;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND c = ::GetWindow(parent, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT))
+    children.push_back(c);
+  return children;
+}
+
+CPoint CentreOffset(HWND a, HWND b) {
+  RECT ra, rb;
+  ::GetWindowRect(a, &ra);
+  ::GetWindowRect(b, &rb);
+  return CPoint{(ra.left + ra.right) / 2 - (rb.left + rb.right) / 2,
+                (ra.top + ra.bottom) / 2 - (rb.top + rb.bottom) / 2};
+}
+
+void ClickIn(HWND dialog, int id) {
+  HWND button = ::GetDlgItem(dialog, id);
+  ASSERT_NE(button, nullptr) << "no button " << id << " in \"" << WindowText(dialog) << "\"";
+  ::SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+std::vector<std::string> MenuItems(HMENU menu) {
+  std::vector<std::string> items;
+  for (int k = 0; k < ::GetMenuItemCount(menu); ++k) {
+    if (::GetMenuState(menu, k, MF_BYPOSITION) & MF_SEPARATOR) {
+      items.push_back("-");
+      continue;
+    }
+    wchar_t text[128] = L"";
+    ::GetMenuStringW(menu, k, text, 128, MF_BYPOSITION);
+    items.push_back(win32::Narrow(text));
+  }
+  return items;
+}
+
+UINT VirtualKey(Key key) {
+  switch (key) {
+    case Key::F1:
+      return VK_F1;
+    case Key::F4:
+      return VK_F4;
+    case Key::Tab:
+      return VK_TAB;
+    case Key::Enter:
+      return VK_RETURN;
+    case Key::Escape:
+      return VK_ESCAPE;
+    case Key::Space:
+      return VK_SPACE;
+  }
+  return static_cast<UINT>(static_cast<char>(key));  // a letter's key is its capital
+}
+
+// Puts the pointer on a screen point and serves messages until it is there.
+void SendPointerTo(POINT screen, DWORD buttons) {
+  const int width = ::GetSystemMetrics(SM_CXSCREEN);
+  const int height = ::GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  // The middle of the pixel in the system's 0..65535 scale, so that rounding keeps it there.
+  input.mi.dx = static_cast<LONG>(((2LL * screen.x + 1) * 65536) / (2LL * width));
+  input.mi.dy = static_cast<LONG>(((2LL * screen.y + 1) * 65536) / (2LL * height));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  ::SendInput(1, &input, sizeof input);
+  EXPECT_TRUE(WaitUntil([&] {
+    POINT at{};
+    ::GetCursorPos(&at);
+    return at.x == screen.x && at.y == screen.y;
+  })) << "the pointer did not reach " << screen.x << "," << screen.y;
+  // What the input started (a click's command) is served before the case looks.
+  ServeMessagesFor(30);
+}
+
+// Message boxes answered by a poll while a test runs: each new one is counted and its OK pressed.
+struct BoxAnswerer {
+  HWND main = nullptr;
+  std::set<HWND> answered;
+};
+BoxAnswerer* g_answerer = nullptr;
+
+void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_answerer == nullptr) return;
+  for (HWND w : VisibleThreadWindows()) {
+    if (w == g_answerer->main || ::GetDlgItem(w, IDOK) == nullptr) continue;
+    if (!g_answerer->answered.insert(w).second) continue;
+    ::SendMessageW(::GetDlgItem(w, IDOK), BM_CLICK, 0, 0);
+  }
+}
+
+// The window menu as it pops up, read and closed by a poll inside the menu's own loop.
+struct MenuWatch {
+  std::optional<std::vector<std::string>> items;
+};
+MenuWatch* g_menuWatch = nullptr;
+
+void CALLBACK ReadPoppedMenu(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_menuWatch == nullptr || g_menuWatch->items) return;
+  for (HWND w : VisibleThreadWindows()) {
+    if (ClassOf(w) != "#32768") continue;
+    const auto menu = reinterpret_cast<HMENU>(::SendMessageW(w, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    g_menuWatch->items = MenuItems(menu);
+    ::EndMenu();
+    return;
+  }
+}
+
+}  // namespace
+
+INT_PTR CWin32WindowDriver::Run(const std::function<void()>& script) {
+  m_s.beforeShow = [this](HWND) {
+    m_last = m_s.Window();
+    if (beforeShow) beforeShow();
+  };
+  return m_s.Run([&](HWND) { script(); });
+}
+
+CRect CWin32WindowDriver::ControlRect(int id) {
+  const RECT r = RectIn(m_s.Item(id), m_s.Hwnd());
+  return CRect{r.left, r.top, r.right, r.bottom};
+}
+
+POINT CWin32WindowDriver::Screen(CPoint client) const {
+  POINT p{client.x, client.y};
+  ::ClientToScreen(m_s.Hwnd(), &p);
+  return p;
+}
+
+void CWin32WindowDriver::Press(PointerButton b, CPoint at) {
+  SendPointerTo(Screen(at),
+                b == PointerButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
+}
+void CWin32WindowDriver::Move(CPoint to) {
+  SendPointerTo(Screen(to), 0);
+}
+void CWin32WindowDriver::Release(PointerButton b, CPoint at) {
+  SendPointerTo(Screen(at), b == PointerButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
+}
+void CWin32WindowDriver::DoubleClick(CPoint at) {
+  for (int click = 0; click < 2; ++click) {
+    SendPointerTo(Screen(at), MOUSEEVENTF_LEFTDOWN);
+    SendPointerTo(Screen(at), MOUSEEVENTF_LEFTUP);
+  }
+}
+
+bool CWin32WindowDriver::ClickAboutOkOver(CPoint over, const std::function<void()>& whileHeld) {
+  bool closed = false;
+  const bool opened = WithModal(
+      [&] { ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
+      [&](HWND about) {
+        HWND ok = ::GetDlgItem(about, IDOK);
+        ASSERT_NE(ok, nullptr);
+        RECT okRect{}, aboutRect{};
+        ::GetWindowRect(ok, &okRect);
+        ::GetWindowRect(about, &aboutRect);
+        const POINT target = Screen(over);
+        const int dx = target.x - (okRect.left + okRect.right) / 2;
+        const int dy = target.y - (okRect.top + okRect.bottom) / 2;
+        ::SetWindowPos(about, nullptr, aboutRect.left + dx, aboutRect.top + dy, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ServeMessagesFor(30);
+        SendPointerTo(target, MOUSEEVENTF_LEFTDOWN);
+        SendPointerTo({target.x + 2, target.y + 1}, 0);
+        SendPointerTo({target.x + 1, target.y + 2}, 0);
+        whileHeld();
+        SendPointerTo({target.x + 1, target.y + 2}, MOUSEEVENTF_LEFTUP);
+        closed = WaitUntil([&] { return !::IsWindowVisible(about); });
+        if (!closed) ::PostMessageW(about, WM_CLOSE, 0, 0);
+      });
+  return opened && closed;
+}
+
+void CWin32WindowDriver::Focus(int id) {
+  ::SendMessageW(m_s.Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_s.Item(id)), TRUE);
+}
+
+// The keys go in through the system's input with the modifiers held around them. Only
+// keyboard messages are served until the key's release: what the key started (a job's
+// requests, posted) waits for the test to look at it first.
+void CWin32WindowDriver::PressKey(Key key, unsigned modifiers) {
+  std::vector<WORD> down;
+  if (modifiers & CTRL) down.push_back(VK_CONTROL);
+  if (modifiers & SHIFT) down.push_back(VK_SHIFT);
+  if (modifiers & ALT) down.push_back(VK_MENU);
+  const WORD vk = static_cast<WORD>(VirtualKey(key));
+  down.push_back(vk);
+  std::vector<INPUT> keys;
+  for (WORD k : down) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = k;
+    keys.push_back(in);
+  }
+  for (auto k = down.rbegin(); k != down.rend(); ++k) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = *k;
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(in);
+  }
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  const WORD last = down.front();
+  // A key that opens a modal loop (a menu, a message box) has its release served by that loop.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    if (!::PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+      ::Sleep(0);
+      continue;
+    }
+    HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (top == nullptr || !::IsDialogMessageW(top, &msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == last) return;
+  }
+}
+
+std::vector<ControlState> CWin32WindowDriver::Controls() {
+  std::vector<ControlState> controls;
+  HWND progress = m_s.Item(IDC_PROGRESS);
+  for (HWND c : Children(m_s.Hwnd())) {
+    if (c != progress) controls.push_back(StateOf(c));
+  }
+  // The system keeps children in z order; the window built them in template order and put the
+  // progress bar, which no template names, on top of the frame it replaces.
+  if (progress != nullptr) controls.push_back(StateOf(progress));
+  return controls;
+}
+
+ControlState CWin32WindowDriver::Control(int id) {
+  HWND c = m_s.Item(id);
+  if (c == nullptr) {
+    ADD_FAILURE() << "no control " << id;
+    return {};
+  }
+  return StateOf(c);
+}
+
+int CWin32WindowDriver::FocusedControl() {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr || ::GetParent(focus) != m_s.Hwnd()) return 0;
+  return ::GetDlgCtrlID(focus);
+}
+
+bool CWin32WindowDriver::Above(int upper, int lower) {
+  HWND below = m_s.Item(lower);
+  for (HWND c = ::GetWindow(m_s.Item(upper), GW_HWNDNEXT); c != nullptr;
+       c = ::GetWindow(c, GW_HWNDNEXT)) {
+    if (c == below) return true;
+  }
+  return false;
+}
+
+ProgressState CWin32WindowDriver::Progress() {
+  HWND bar = m_s.Item(IDC_PROGRESS);
+  return {static_cast<int>(::SendMessageW(bar, PBM_GETRANGE, TRUE, 0)),
+          static_cast<int>(::SendMessageW(bar, PBM_GETRANGE, FALSE, 0)),
+          static_cast<int>(::SendMessageW(bar, PBM_GETPOS, 0, 0))};
+}
+
+ShownPicture CWin32WindowDriver::Grab() {
+  HWND hwnd = m_s.Hwnd();
+  ::UpdateWindow(hwnd);
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  ShownPicture shown{client.right, client.bottom, {}};
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = shown.width;
+  bi.bmiHeader.biHeight = -shown.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = ::GetDC(hwnd);
+  HDC memory = ::CreateCompatibleDC(dc);
+  HBITMAP bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, shown.width, shown.height, dc, 0, 0, SRCCOPY);
+  ::GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  shown.pixels.reserve(static_cast<std::size_t>(shown.width) * shown.height);
+  for (int k = 0; k < shown.width * shown.height; ++k) {
+    // A DIB keeps blue in the low byte; a cell colour keeps red there.
+    const std::uint32_t p = pixels[k];
+    shown.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+  }
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(hwnd, dc);
+  return shown;
+}
+
+WindowFrame CWin32WindowDriver::Frame() {
+  HWND hwnd = m_s.Hwnd();
+  WindowFrame f;
+  f.caption = WindowText(hwnd);
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  f.client = CSize{client.right, client.bottom};
+  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+  f.fixedSize = !(style & WS_THICKFRAME);
+  f.minimizeBox = (style & WS_MINIMIZEBOX) != 0;
+  f.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
+  f.systemMenu = (style & WS_SYSMENU) != 0;
+  f.ownWindow = ::GetWindow(hwnd, GW_OWNER) == nullptr && !(style & WS_CHILD);
+  RECT window;
+  ::GetWindowRect(hwnd, &window);
+  f.offCentre = CPoint{(window.left + window.right) / 2 - ::GetSystemMetrics(SM_CXSCREEN) / 2,
+                       (window.top + window.bottom) / 2 - ::GetSystemMetrics(SM_CYSCREEN) / 2};
+  return f;
+}
+
+std::vector<std::string> CWin32WindowDriver::WindowMenu() {
+  return MenuItems(::GetSystemMenu(m_s.Hwnd(), FALSE));
+}
+
+std::optional<std::vector<std::string>> CWin32WindowDriver::WindowMenuOpenedBy(Key key,
+                                                                               unsigned modifiers) {
+  MenuWatch watch;
+  g_menuWatch = &watch;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, ReadPoppedMenu);
+  PressKey(key, modifiers);
+  WaitUntil([&] { return watch.items.has_value(); }, 3000);
+  ::KillTimer(nullptr, timer);
+  g_menuWatch = nullptr;
+  return watch.items;
+}
+
+bool CWin32WindowDriver::Answer(const std::function<void()>& open,
+                                const std::function<void(HWND)>& handle) {
+  bool handled = false;
+  const bool seen = WithModal(
+      [&] {
+        open();
+        WaitUntil([&] { return handled; }, 2000);
+      },
+      [&](HWND w) {
+        handle(w);
+        handled = true;
+      });
+  return seen;
+}
+
+std::optional<DialogSeen> CWin32WindowDriver::OpenAboutBox(DialogClosing how, bool& closed,
+                                                           const std::function<void()>& whileOpen) {
+  closed = false;
+  HWND main = m_s.Hwnd();
+  std::optional<DialogSeen> seen;
+  WithModal([&] { ::SendMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
+            [&](HWND about) {
+              DialogSeen d;
+              d.caption = WindowText(about);
+              RECT client;
+              ::GetClientRect(about, &client);
+              d.client = CSize{client.right, client.bottom};
+              for (HWND c : Children(about)) {
+                d.controls.push_back(StateOf(c));
+                if (ClassOf(c) == "Static") d.texts.push_back(WindowText(c));
+              }
+              d.offCentre = CentreOffset(about, main);
+              d.ownedByMain = ::GetWindow(about, GW_OWNER) == main;
+              d.mainBlocked = !::IsWindowEnabled(main);
+              d.openWindows = TestPlatform().OpenWindows().size();
+              seen = d;
+              if (whileOpen) whileOpen();
+              if (const auto key = ClosingKey(how)) {
+                PressKey(*key);
+              } else if (how == DialogClosing::OkButton) {
+                ClickIn(about, IDOK);
+              } else {
+                ::PostMessageW(about, WM_SYSCOMMAND, SYSTEM_CLOSE, 0);
+              }
+              closed = WaitUntil([&] { return !::IsWindowVisible(about); }, 3000);
+            });
+  closed = closed && WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE; });
+  return seen;
+}
+
+std::optional<MessageBoxSeen> CWin32WindowDriver::AnswerNextMessageBox(
+    const std::function<void()>& open) {
+  MessageBoxSeen seen;
+  HWND main = m_s.Hwnd();
+  const bool shown = Answer(open, [&](HWND box) {
+    seen.caption = WindowText(box);
+    seen.icon = "none";
+    int buttons = 0;
+    for (HWND c : Children(box)) {
+      const std::string cls = ClassOf(c);
+      if (cls == "Button") ++buttons;
+      if (cls != "Static") continue;
+      if ((::GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        const HANDLE icon = reinterpret_cast<HANDLE>(::SendMessageW(c, STM_GETICON, 0, 0));
+        if (icon == ::LoadIconW(nullptr, IDI_WARNING)) seen.icon = "warning";
+        if (icon == ::LoadIconW(nullptr, IDI_INFORMATION)) seen.icon = "information";
+      } else if (!WindowText(c).empty()) {
+        seen.text = WindowText(c);
+      }
+    }
+    seen.okOnly = buttons == 1 && ::GetDlgItem(box, IDOK) != nullptr;
+    seen.ownedByMain = ::GetWindow(box, GW_OWNER) == main;
+    ClickIn(box, IDOK);
+  });
+  if (!shown) return std::nullopt;
+  return seen;
+}
+
+int CWin32WindowDriver::AnswerMessageBoxesDuring(const std::function<void()>& during) {
+  BoxAnswerer answerer;
+  answerer.main = m_s.Hwnd();
+  g_answerer = &answerer;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 5, AnswerBoxes);
+  during();
+  ServeMessagesFor(100);
+  ::KillTimer(nullptr, timer);
+  g_answerer = nullptr;
+  return static_cast<int>(answerer.answered.size());
+}
+
+std::optional<ChooserSeen> CWin32WindowDriver::ChooseColourInChooser(
+    const std::function<void()>& open, std::optional<COLORREF> colour) {
+  ChooserSeen seen;
+  HWND main = m_s.Hwnd();
+  const auto field = [](HWND chooser, int id) {
+    return static_cast<std::uint8_t>(std::atoi(WindowText(::GetDlgItem(chooser, id)).c_str()));
+  };
+  const bool shown = Answer(open, [&](HWND chooser) {
+    seen.ownedByMain = ::GetWindow(chooser, GW_OWNER) == main;
+    seen.start = RGB(field(chooser, COLOR_RED), field(chooser, COLOR_GREEN),
+                     field(chooser, COLOR_BLUE));
+    const COLORREF picked = colour.value_or(RGB(0, 0, 255));
+    ::SetDlgItemTextW(chooser, COLOR_RED, std::to_wstring(GetRValue(picked)).c_str());
+    ::SetDlgItemTextW(chooser, COLOR_GREEN, std::to_wstring(GetGValue(picked)).c_str());
+    ::SetDlgItemTextW(chooser, COLOR_BLUE, std::to_wstring(GetBValue(picked)).c_str());
+    ServeMessagesFor(20);
+    ClickIn(chooser, colour ? IDOK : IDCANCEL);
+  });
+  if (!shown) return std::nullopt;
+  return seen;
+}
+
+std::optional<FileDialogSeen> CWin32WindowDriver::ChooseFileInDialog(
+    const std::function<void()>& open, std::optional<std::string> path) {
+  FileDialogSeen seen;
+  HWND main = m_s.Hwnd();
+  const bool shown = Answer(open, [&](HWND dialog) {
+    seen.caption = WindowText(dialog);
+    seen.ownedByMain = ::GetWindow(dialog, GW_OWNER) == main;
+    if (!path) {
+      ClickIn(dialog, IDCANCEL);
+      return;
+    }
+    // The name field is a combo box in the newer dialogs, an edit field in the older.
+    const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
+    ::SetDlgItemTextW(dialog, field, win32::Widen(*path).c_str());
+    ClickIn(dialog, IDOK);
+  });
+  if (!shown) return std::nullopt;
+  return seen;
+}
+
+void CWin32WindowDriver::End(Ending how) {
+  HWND hwnd = m_s.Hwnd();
+  switch (how) {
+    case Ending::EscKey:
+      PressKey(Key::Escape);
+      break;
+    case Ending::CloseBox:
+      // What the close box sends: the system command, with the pointer's place.
+      ::PostMessageW(hwnd, WM_SYSCOMMAND, SYSTEM_CLOSE, 0);
+      break;
+    case Ending::SystemMenuClose: {
+      // What choosing the window menu's own Close entry sends: that entry's command.
+      HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+      const std::vector<std::string> items = MenuItems(menu);
+      const auto at = std::find_if(items.begin(), items.end(),
+                                   [](const std::string& t) { return t.rfind("&Close", 0) == 0; });
+      ASSERT_NE(at, items.end()) << "the window menu has no Close";
+      const UINT command = ::GetMenuItemID(menu, static_cast<int>(at - items.begin()));
+      ::PostMessageW(hwnd, WM_SYSCOMMAND, command, 0);
+      break;
+    }
+    case Ending::CloseMessage:
+      ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+      break;
+  }
+}
+
+std::vector<std::string> CWin32WindowDriver::ShownWindows() {
+  std::vector<std::string> shown;
+  for (HWND w : VisibleThreadWindows()) shown.push_back(ClassOf(w) + " \"" + WindowText(w) + "\"");
+  return shown;
+}
+
+// The base units the system measured from the dialog's font; a window manager's frame the
+// system places exactly.
+LayerFacts CWin32WindowDriver::Facts() {
+  RECT four{0, 0, 4, 8};
+  ::MapDialogRect(m_s.Hwnd(), &four);
+  return {CSize{four.right, four.bottom}, 1, true};
+}
+
+std::unique_ptr<IWindowDriver> MakeWindowDriver() {
+  return std::make_unique<CWin32WindowDriver>();
+}
+
+CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels) {
+  return TestPlatform().LoadBitmapFile(path, maxPixels);
+}

@@ -1,0 +1,8 @@
+# The window tests written once against the window driver (window_driver.h); each layer's
+# window-test program compiles them with its own driver.
+set(MOTTLE_WINDOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/window_driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pointer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_loading_test.cpp)
