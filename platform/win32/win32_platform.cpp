@@ -27,6 +27,23 @@ std::string SystemMessage(DWORD error) {
   return message;
 }
 
+// Whether the system takes a path for a device or a pipe: it names CON, NUL, COM1 and the rest,
+// also with a folder or an extension before them, as \\.\NAME, and pipes are \\.\pipe\...
+// None of them is a file, and opening one may wait or fail with a reason that says nothing.
+bool IsDevicePath(const std::wstring& name) {
+  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return false;
+  std::wstring full(needed, L'\0');
+  const DWORD n = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+  if (n == 0 || n >= needed) return false;
+  full.resize(n);
+  const std::wstring prefix = L"\\\\.\\";
+  if (full.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::wstring rest = full.substr(prefix.size());
+  // A drive or a volume under \\.\ is a way to a file system; a bare name is a device.
+  return rest.find(L'\\') == std::wstring::npos || _wcsnicmp(rest.c_str(), L"pipe\\", 5) == 0;
+}
+
 }  // namespace
 
 PictureFileFault Win32PictureFileFault(unsigned long error) {
@@ -141,6 +158,7 @@ void CWin32Platform::ReapFinished(bool wait) {
 
 CImageLoadResult CWin32Platform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
   const std::wstring name = win32::Widen(path);
+  if (IsDevicePath(name)) return PictureFileFailure(PictureFileFault::NotRegular);
   // A folder cannot be opened as a file, and the open would only say that access is denied.
   // When there are no attributes the open below is left to give the reason: devices such as
   // NUL and pipes have none on some systems.
