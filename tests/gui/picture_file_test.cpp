@@ -214,7 +214,8 @@ TEST(PictureFileErrors, NamesOfAnyLengthAreSafe) {
   for (std::size_t length : {std::size_t{4095}, std::size_t{4096}, std::size_t{4097},
                              std::size_t{65536}, std::size_t{1} << 20}) {
     std::string path = "/";
-    while (path.size() < length) path += std::string(std::min<std::size_t>(255, length - path.size()), 'p') + "/";
+    while (path.size() < length)
+      path += std::string(std::min<std::size_t>(255, length - path.size()), 'p') + "/";
     path.resize(length);
     const CImageLoadResult refused = platform.LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
     EXPECT_FALSE(refused.ok) << length;

@@ -50,23 +50,23 @@ constexpr std::int64_t SPARSE_PICTURE_FILE_BYTES = std::int64_t{8} << 30;
 inline std::vector<NotAPictureCase> NotAPictureCases() {
   return {
 #if defined(_WIN32)
-      {"NamedPipe", NotAPicture::NamedPipe, PICTURE_FILE_NOT_REGULAR},
-      {"Nul", NotAPicture::Nul, PICTURE_FILE_NOT_REGULAR},
-      {"Con", NotAPicture::Con, PICTURE_FILE_NOT_REGULAR},
+    {"NamedPipe", NotAPicture::NamedPipe, PICTURE_FILE_NOT_REGULAR},
+        {"Nul", NotAPicture::Nul, PICTURE_FILE_NOT_REGULAR},
+        {"Con", NotAPicture::Con, PICTURE_FILE_NOT_REGULAR},
 #else
-      {"Fifo", NotAPicture::Fifo, PICTURE_FILE_NOT_REGULAR},
-      {"DevZero", NotAPicture::DevZero, PICTURE_FILE_NOT_REGULAR},
-      {"DevUrandom", NotAPicture::DevRandom, PICTURE_FILE_NOT_REGULAR},
+    {"Fifo", NotAPicture::Fifo, PICTURE_FILE_NOT_REGULAR},
+        {"DevZero", NotAPicture::DevZero, PICTURE_FILE_NOT_REGULAR},
+        {"DevUrandom", NotAPicture::DevRandom, PICTURE_FILE_NOT_REGULAR},
 #endif
-      {"Folder", NotAPicture::Folder, PICTURE_FILE_IS_FOLDER},
-      {"Sparse", NotAPicture::Sparse, BMP_CASE_TOO_LARGE_FILE},
+        {"Folder", NotAPicture::Folder, PICTURE_FILE_IS_FOLDER},
+        {"Sparse", NotAPicture::Sparse, BMP_CASE_TOO_LARGE_FILE},
   };
 }
 
 // Writes `bytes` to `path` and, until it is destroyed, keeps cutting the file short and writing
 // the cut part back, at a different place each time. At every moment the file holds the start
-// of `bytes`, and between cycles it is whole for a moment, so a reader finds either the whole picture or a file that ends too early, never
-// other bytes.
+// of `bytes`, and between cycles it is whole for a moment, so a reader finds either the whole
+// picture or a file that ends too early, never other bytes.
 class CShrinkingFile {
  public:
   CShrinkingFile(std::string path, std::vector<std::uint8_t> bytes)
