@@ -176,13 +176,13 @@ TEST_F(BitmapFiles, AMissingFileOrADirectoryIsNoPicture) {
   EXPECT_EQ(missing.error, "there is no such file");
   const CImageLoadResult folder = m_platform.LoadBitmapFile(m_dir.path().toStdString(), MAX_PIXELS);
   EXPECT_FALSE(folder.ok);
-  EXPECT_EQ(folder.error, "it is not a file");
+  EXPECT_EQ(folder.error, "it is a folder");
   // A named pipe is no file either, and asking must not wait for a writer that never comes.
   const std::string pipe = Path("pipe.bmp");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const CImageLoadResult fifo = m_platform.LoadBitmapFile(pipe, MAX_PIXELS);
   EXPECT_FALSE(fifo.ok);
-  EXPECT_EQ(fifo.error, "it is not a file");
+  EXPECT_EQ(fifo.error, "it is not a regular file");
 }
 
 // A good picture at the start of a sparse file: read whole at 65 MiB, refused by its size alone,

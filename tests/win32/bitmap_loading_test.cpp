@@ -63,7 +63,7 @@ TEST(Win32Bitmaps, AMissingFileOrAFolderIsNoPicture) {
   const CImageLoadResult folder =
       TestPlatform().LoadBitmapFile(win32::Narrow(base), BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(folder.ok);
-  EXPECT_EQ(folder.error, "it is not a file");
+  EXPECT_EQ(folder.error, "it is a folder");
 }
 
 // A good picture at the start of the file: read whole at 65 MiB, refused by its size alone,
