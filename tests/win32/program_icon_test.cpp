@@ -43,9 +43,8 @@ TEST(ProgramIcon, EachSizeOfTheResourceShowsThePattern) {
   const IconField field = GrowIconField();
   for (int size : {16, 24, 32, 48, 256}) {
     SCOPED_TRACE(size);
-    WIN_HICON icon = static_cast<WIN_HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(PROGRAM_ICON_ID), IMAGE_ICON,
-                     size, size, 0));
+    WIN_HICON icon = static_cast<WIN_HICON>(::LoadImageW(
+        ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(PROGRAM_ICON_ID), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr) << "no icon resource " << PROGRAM_ICON_ID;
     const std::vector<std::uint32_t> pixels = IconPixels(icon, size);
     ::DestroyIcon(icon);
