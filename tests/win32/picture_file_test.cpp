@@ -6,8 +6,8 @@
 #include "platform/win32/win32_api.h"
 
 #include <dlgs.h>
-#include <winioctl.h>
 #include <psapi.h>
+#include <winioctl.h>
 
 #include <cstdio>
 #include <optional>
@@ -40,8 +40,8 @@ Chosen ChooseInTheDialog(Win32Session& s, const std::string& path) {
       [&] {
         EXPECT_TRUE(WithModal([&] { s.Click(IDC_LOAD_IMAGE); },
                               [&](HWND dialog) {
-                                const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13
-                                                                                         : edt1;
+                                const int field =
+                                    ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
                                 ::SetDlgItemTextW(dialog, field, win32::Widen(path).c_str());
                                 ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
                                 chosen.taken = !::IsWindow(dialog) || !::IsWindowVisible(dialog);
@@ -114,8 +114,8 @@ class NotAPictureChoices : public ::testing::TestWithParam<NotAPictureCase> {
         return m_made;
       case NotAPicture::Sparse:
         m_made = TempPath("sparse.bmp");
-        EXPECT_TRUE(SaveSparseFile(m_made, BmpBytes(bmp_cases::Plain(24), 24),
-                                   SPARSE_PICTURE_FILE_BYTES));
+        EXPECT_TRUE(
+            SaveSparseFile(m_made, BmpBytes(bmp_cases::Plain(24), 24), SPARSE_PICTURE_FILE_BYTES));
         return m_made;
       default:
         ADD_FAILURE() << "no such thing on this system";
@@ -153,8 +153,9 @@ TEST_P(NotAPictureChoices, AreRefusedAtOnceWithTheReason) {
       std::printf("%s\n", chosen.warning->c_str());
       // Wine's dialog hands a pipe's name on as a file in C:\pipe; the name is then its own.
       if (c.kind != NotAPicture::NamedPipe) {
-        EXPECT_NE(chosen.warning->find("\" could not be read as a bitmap:\n" + std::string(c.reason)),
-                  std::string::npos)
+        EXPECT_NE(
+            chosen.warning->find("\" could not be read as a bitmap:\n" + std::string(c.reason)),
+            std::string::npos)
             << *chosen.warning;
       }
       if (c.kind == NotAPicture::Sparse) {
@@ -187,8 +188,8 @@ TEST(PictureFileErrors, TheSystemsReasonIsToldInPlainWords) {
 
   // Over MAX_PATH, and over the 32767 characters any path may have; a long name in the path
   // has its own limit of 255.
-  for (std::size_t length : {std::size_t{MAX_PATH} + 1, std::size_t{1000}, std::size_t{32768},
-                             std::size_t{100000}}) {
+  for (std::size_t length :
+       {std::size_t{MAX_PATH} + 1, std::size_t{1000}, std::size_t{32768}, std::size_t{100000}}) {
     std::string path = "C:";
     while (path.size() < length) path += "\\" + std::string(200, 'p');
     path.resize(length);
@@ -294,7 +295,8 @@ Memory ProcessMemory() {
   ::GetProcessMemoryInfo(::GetCurrentProcess(),
                          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
   // Wine leaves PrivateUsage at zero; the commit charge is the same figure there.
-  const SIZE_T committed = counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+  const SIZE_T committed =
+      counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
   return {counters.WorkingSetSize / 1024, committed / 1024};
 }
 
@@ -319,12 +321,13 @@ TEST(PictureMemory, TwoHundredLoadsAtThePixelLimitDoNotGrowTheMemory) {
   ::DeleteFileW(win32::Widen(path).c_str());
   RecordProperty("working_set_kib_after_10_loads", std::to_string(after10.workingSetKiB));
   RecordProperty("working_set_kib_after_200_loads", std::to_string(after200.workingSetKiB));
-  std::printf("working set: %zu KiB after 10 loads, %zu KiB after 200; private bytes: %zu KiB, "
-              "%zu KiB\n",
-              after10.workingSetKiB, after200.workingSetKiB, after10.privateKiB,
-              after200.privateKiB);
-  EXPECT_LE(static_cast<long long>(after200.privateKiB) - static_cast<long long>(after10.privateKiB),
-            2048);
+  std::printf(
+      "working set: %zu KiB after 10 loads, %zu KiB after 200; private bytes: %zu KiB, "
+      "%zu KiB\n",
+      after10.workingSetKiB, after200.workingSetKiB, after10.privateKiB, after200.privateKiB);
+  EXPECT_LE(
+      static_cast<long long>(after200.privateKiB) - static_cast<long long>(after10.privateKiB),
+      2048);
 }
 
 }  // namespace
