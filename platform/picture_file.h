@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -20,22 +21,37 @@ constexpr std::int64_t MAX_PICTURE_FILE_BYTES = std::int64_t{65} * 1024 * 1024;
 // in PictureFileFailure, the one place that gives them.
 enum class PictureFileFault {
   NoSuchFile,
-  NotAFile,    // a folder, a device or anything else that is not a regular file
-  CannotOpen,  // any other reason the system gives; its own words go with it
-  TooLarge,    // over MAX_PICTURE_FILE_BYTES
+  IsFolder,
+  NotRegular,    // a device, a pipe or anything else that is neither a file nor a folder
+  AccessDenied,  // the user may not read it
+  LinkLoop,      // its path has too many levels of symbolic links
+  NameTooLong,   // its path, or a name in it, is longer than the system allows
+  ReadError,     // it opened, but a read failed
+  CannotOpen,    // any other reason the system gives; its own words go with it
+  TooLarge,      // over MAX_PICTURE_FILE_BYTES
 };
 
 // The refusal for a fault. systemText, where the system explains the fault in words of its own,
-// is given for CannotOpen; without it a plain reason stands in.
+// is given for CannotOpen, where it is the reason, and may be for ReadError, where it follows
+// ours; without it a plain reason stands in.
 CImageLoadResult PictureFileFailure(PictureFileFault fault, const std::string& systemText = {});
 
+// The fault for an errno value that opening, examining or reading a file set; CannotOpen for
+// one that has no words of our own, which then go with the system's text.
+PictureFileFault PictureFileFaultOfErrno(int error);
+
+// The refusal for an errno value: PictureFileFailure of its fault, with the system's text.
+CImageLoadResult PictureFileErrnoFailure(int error);
+
 // Reads up to `count` bytes into `into` from where the last read ended; gives how many were
-// read, 0 at the end of the file or when the system cannot read any more.
-using PictureFileRead = std::function<std::size_t(std::uint8_t* into, std::size_t count)>;
+// read, 0 at the end of the file, and nothing when the system failed to read.
+using PictureFileRead =
+    std::function<std::optional<std::size_t>(std::uint8_t* into, std::size_t count)>;
 
 // Reads an open file of `size` bytes, its size as the system gave it before any read, and
 // decodes its picture of at most maxPixels pixels. A file over MAX_PICTURE_FILE_BYTES is
-// refused without a read. Never more than `size` bytes are read: a file that grows meanwhile is
-// read to the size it had, and one that shrinks is read short, which the decoder refuses.
+// refused without a read, and a failed read refuses it as a read error. Never more than `size`
+// bytes are read: a file that grows meanwhile is read to the size it had, and one that shrinks is
+// read short, which the decoder refuses.
 CImageLoadResult ReadPictureFile(std::int64_t size, const PictureFileRead& read,
                                  std::int64_t maxPixels);

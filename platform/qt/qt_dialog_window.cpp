@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -48,6 +50,24 @@ bool IsPointerBlocker(const QWidget* w) {
   }
   return false;
 }
+
+// Names the type of a listed file and picks its icon from its name alone. Qt's own provider
+// reads a file whose name does not tell its type, and a read of a listed file can wait for
+// ever (/proc/kmsg, a FIFO, a device), which would hold the window with it.
+class CNameOnlyIconProvider : public QFileIconProvider {
+ public:
+  QIcon icon(const QFileInfo& info) const override {
+    return QFileIconProvider::icon(info.isDir() ? Folder : File);
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QStringLiteral("Folder");
+    const QMimeType mime = m_mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return mime.isDefault() ? QStringLiteral("File") : mime.comment();
+  }
+
+ private:
+  QMimeDatabase m_mimes;
+};
 
 }  // namespace
 
@@ -494,6 +514,8 @@ std::optional<COLORREF> CQtDialogWindow::ChooseColor(COLORREF initial) {
 std::optional<std::string> CQtDialogWindow::GetOpenFileName() {
   QFileDialog dialog(this);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  CNameOnlyIconProvider icons;
+  dialog.setIconProvider(&icons);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // The chosen file need not exist: a typed name that cannot be read is reported on loading.
   dialog.setFileMode(QFileDialog::AnyFile);

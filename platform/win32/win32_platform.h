@@ -10,9 +10,16 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/picture_file.h"
 #include "platform/platform.h"
 
 class CWin32DialogWindow;
+
+// The fault for a system error code (GetLastError) that opening or examining a file gave;
+// CannotOpen for one that has no words of our own, which then go with the system's text.
+PictureFileFault Win32PictureFileFault(unsigned long error);
+// The refusal for a system error code: PictureFileFailure of its fault, with the system's text.
+CImageLoadResult Win32PictureFileFailure(unsigned long error);
 
 class CWin32Platform : public IPlatform {
  public:

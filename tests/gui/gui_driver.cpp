@@ -16,7 +16,13 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "tests/gui/gui_session.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/picture_file_cases.h"
 
 namespace {
 
@@ -299,6 +305,8 @@ class CQtWindowDriver : public IWindowDriver {
       dialog.selectFile(QString::fromStdString(*path));
       // QFileDialog keeps its accept() protected; the dialog's public one reaches it.
       static_cast<QDialog&>(dialog).accept();
+      seen.taken = !dialog.isVisible();
+      if (!seen.taken) dialog.reject();
     });
     if (!shown) return std::nullopt;
     return seen;
@@ -336,7 +344,7 @@ class CQtWindowDriver : public IWindowDriver {
   // The Qt layer lays its dialogs out at the standard metrics; a window frame it can only
   // estimate on the offscreen platform. It gives the focus back only to the first tab stop it
   // opened with, not to a control that lost it to a job's lock.
-  LayerFacts Facts() override { return {CSize{6, 13}, 3, false}; }
+  LayerFacts Facts() override { return {CSize{6, 13}, 3, false, false}; }
 
  private:
   CQtDialogWindow& W() const { return *m_s.Window(); }
@@ -418,4 +426,27 @@ std::unique_ptr<IWindowDriver> MakeWindowDriver() {
 CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels) {
   CQtPlatform platform;
   return platform.LoadBitmapFile(path, maxPixels);
+}
+
+MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
+  const std::string inFolder = folder + "/chosen.bmp";
+  switch (kind) {
+    case NotAPicture::Fifo:
+      EXPECT_EQ(::mkfifo(inFolder.c_str(), 0600), 0);
+      return {inFolder, nullptr};
+    case NotAPicture::DevZero:
+      return {"/dev/zero", nullptr};
+    case NotAPicture::DevRandom:
+      return {"/dev/urandom", nullptr};
+    case NotAPicture::Folder:
+      EXPECT_TRUE(std::filesystem::create_directory(inFolder));
+      return {inFolder, nullptr};
+    case NotAPicture::Sparse:
+      EXPECT_TRUE(SaveBmpFile(inFolder, BmpBytes(bmp_cases::Plain(24), 24)));
+      std::filesystem::resize_file(inFolder, SPARSE_PICTURE_FILE_BYTES);
+      return {inFolder, nullptr};
+    default:
+      ADD_FAILURE() << "no such thing on this system";
+      return {inFolder, nullptr};
+  }
 }

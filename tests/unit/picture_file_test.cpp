@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,52 @@ TEST(PictureFile, Over65MiBIsRefusedWithoutARead) {
   EXPECT_FALSE(loaded.ok);
   EXPECT_EQ(loaded.error, BMP_CASE_TOO_LARGE_FILE);
   EXPECT_EQ(file.Reads(), 0);
+}
+
+// A read that fails part way is a read error, not a file that ends early.
+TEST(PictureFile, AFailedReadIsReportedAsAReadError) {
+  std::size_t reads = 0;
+  const CImageLoadResult loaded = ReadPictureFile(
+      static_cast<std::int64_t>(FILE_BYTES.size()),
+      [&](std::uint8_t* into, std::size_t count) -> std::optional<std::size_t> {
+        if (++reads > 1) return std::nullopt;
+        const std::size_t n = std::min<std::size_t>(count, 20);
+        std::memcpy(into, FILE_BYTES.data(), n);
+        return n;
+      },
+      BMP_CASE_MAX_PIXELS);
+  EXPECT_FALSE(loaded.ok);
+  EXPECT_EQ(loaded.error, "the system failed to read it");
+  EXPECT_EQ(reads, 2u) << "read on after a failure";
+}
+
+// Every errno value the layers may meet, to its words; the others keep the system's own.
+TEST(PictureFile, TheSystemsErrorsAreToldInPlainWords) {
+  const struct {
+    int error;
+    const char* told;
+  } cases[] = {
+      {ENOENT, "there is no such file"},
+      {ENOTDIR, "there is no such file"},
+      {EISDIR, "it is a folder"},
+      {EACCES, "permission to read it is denied"},
+      {EPERM, "permission to read it is denied"},
+      {ELOOP, "its path has too many levels of symbolic links"},
+      {ENAMETOOLONG, "its name is too long"},
+      {EIO, nullptr},
+      {EMFILE, nullptr},
+      {ENOMEM, nullptr},
+  };
+  for (const auto& c : cases) {
+    const CImageLoadResult refused = PictureFileErrnoFailure(c.error);
+    EXPECT_FALSE(refused.ok);
+    // A read error keeps the system's words after ours; the others are the system's alone.
+    const std::string system = std::strerror(c.error);
+    const std::string told = c.told != nullptr ? c.told
+                             : c.error == EIO  ? "the system failed to read it (" + system + ")"
+                                               : system;
+    EXPECT_EQ(refused.error, told) << "errno " << c.error;
+  }
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include <colordlg.h>
 #include <dlgs.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <set>
+
+#include "tests/support/bmp_writer.h"
+#include "tests/support/picture_file_cases.h"
 
 namespace {
 
@@ -73,6 +77,22 @@ ControlState StateOf(HWND c) {
   s.checked = ClassOf(c) == "Button" && ::SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
   s.focused = ::GetFocus() == c;
   return s;
+}
+
+// Writes `bytes`, then sets the file's end at `length` bytes, a hole of zeros after them.
+bool SaveSparseFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    std::int64_t length) {
+  if (!SaveBmpFile(path, bytes)) return false;
+  HANDLE file = ::CreateFileW(win32::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD unused = 0;
+  ::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
+  LARGE_INTEGER end{};
+  end.QuadPart = length;
+  const bool done = ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+  ::CloseHandle(file);
+  return done;
 }
 
 std::vector<HWND> Children(HWND parent) {
@@ -143,7 +163,8 @@ void SendPointerTo(POINT screen, DWORD buttons) {
     POINT at{};
     ::GetCursorPos(&at);
     return at.x == screen.x && at.y == screen.y;
-  })) << "the pointer did not reach " << screen.x << "," << screen.y;
+  })) << "the pointer did not reach "
+      << screen.x << "," << screen.y;
   // What the input started (a click's command) is served before the case looks.
   ServeMessagesFor(30);
 }
@@ -221,28 +242,28 @@ void CWin32WindowDriver::DoubleClick(CPoint at) {
 
 bool CWin32WindowDriver::ClickAboutOkOver(CPoint over, const std::function<void()>& whileHeld) {
   bool closed = false;
-  const bool opened = WithModal(
-      [&] { ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
-      [&](HWND about) {
-        HWND ok = ::GetDlgItem(about, IDOK);
-        ASSERT_NE(ok, nullptr);
-        RECT okRect{}, aboutRect{};
-        ::GetWindowRect(ok, &okRect);
-        ::GetWindowRect(about, &aboutRect);
-        const POINT target = Screen(over);
-        const int dx = target.x - (okRect.left + okRect.right) / 2;
-        const int dy = target.y - (okRect.top + okRect.bottom) / 2;
-        ::SetWindowPos(about, nullptr, aboutRect.left + dx, aboutRect.top + dy, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ServeMessagesFor(30);
-        SendPointerTo(target, MOUSEEVENTF_LEFTDOWN);
-        SendPointerTo({target.x + 2, target.y + 1}, 0);
-        SendPointerTo({target.x + 1, target.y + 2}, 0);
-        whileHeld();
-        SendPointerTo({target.x + 1, target.y + 2}, MOUSEEVENTF_LEFTUP);
-        closed = WaitUntil([&] { return !::IsWindowVisible(about); });
-        if (!closed) ::PostMessageW(about, WM_CLOSE, 0, 0);
-      });
+  const bool opened =
+      WithModal([&] { ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
+                [&](HWND about) {
+                  HWND ok = ::GetDlgItem(about, IDOK);
+                  ASSERT_NE(ok, nullptr);
+                  RECT okRect{}, aboutRect{};
+                  ::GetWindowRect(ok, &okRect);
+                  ::GetWindowRect(about, &aboutRect);
+                  const POINT target = Screen(over);
+                  const int dx = target.x - (okRect.left + okRect.right) / 2;
+                  const int dy = target.y - (okRect.top + okRect.bottom) / 2;
+                  ::SetWindowPos(about, nullptr, aboutRect.left + dx, aboutRect.top + dy, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                  ServeMessagesFor(30);
+                  SendPointerTo(target, MOUSEEVENTF_LEFTDOWN);
+                  SendPointerTo({target.x + 2, target.y + 1}, 0);
+                  SendPointerTo({target.x + 1, target.y + 2}, 0);
+                  whileHeld();
+                  SendPointerTo({target.x + 1, target.y + 2}, MOUSEEVENTF_LEFTUP);
+                  closed = WaitUntil([&] { return !::IsWindowVisible(about); });
+                  if (!closed) ::PostMessageW(about, WM_CLOSE, 0, 0);
+                });
   return opened && closed;
 }
 
@@ -412,7 +433,17 @@ bool CWin32WindowDriver::Answer(const std::function<void()>& open,
   const bool seen = WithModal(
       [&] {
         open();
-        WaitUntil([&] { return handled; }, 2000);
+        // Until the window comes, or this thread has had nothing to serve for a while.
+        auto quietSince = std::chrono::steady_clock::now();
+        WaitUntil(
+            [&] {
+              if (handled) return true;
+              const auto now = std::chrono::steady_clock::now();
+              if (HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0)
+                quietSince = now;
+              return now - quietSince > std::chrono::milliseconds(100);
+            },
+            2000);
       },
       [&](HWND w) {
         handle(w);
@@ -505,8 +536,8 @@ std::optional<ChooserSeen> CWin32WindowDriver::ChooseColourInChooser(
   };
   const bool shown = Answer(open, [&](HWND chooser) {
     seen.ownedByMain = ::GetWindow(chooser, GW_OWNER) == main;
-    seen.start = RGB(field(chooser, COLOR_RED), field(chooser, COLOR_GREEN),
-                     field(chooser, COLOR_BLUE));
+    seen.start =
+        RGB(field(chooser, COLOR_RED), field(chooser, COLOR_GREEN), field(chooser, COLOR_BLUE));
     const COLORREF picked = colour.value_or(RGB(0, 0, 255));
     ::SetDlgItemTextW(chooser, COLOR_RED, std::to_wstring(GetRValue(picked)).c_str());
     ::SetDlgItemTextW(chooser, COLOR_GREEN, std::to_wstring(GetGValue(picked)).c_str());
@@ -533,6 +564,8 @@ std::optional<FileDialogSeen> CWin32WindowDriver::ChooseFileInDialog(
     const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
     ::SetDlgItemTextW(dialog, field, win32::Widen(*path).c_str());
     ClickIn(dialog, IDOK);
+    seen.taken = !::IsWindow(dialog) || !::IsWindowVisible(dialog);
+    if (!seen.taken) ClickIn(dialog, IDCANCEL);
   });
   if (!shown) return std::nullopt;
   return seen;
@@ -576,7 +609,7 @@ std::vector<std::string> CWin32WindowDriver::ShownWindows() {
 LayerFacts CWin32WindowDriver::Facts() {
   RECT four{0, 0, 4, 8};
   ::MapDialogRect(m_s.Hwnd(), &four);
-  return {CSize{four.right, four.bottom}, 1, true};
+  return {CSize{four.right, four.bottom}, 1, true, true};
 }
 
 std::unique_ptr<IWindowDriver> MakeWindowDriver() {
@@ -585,4 +618,39 @@ std::unique_ptr<IWindowDriver> MakeWindowDriver() {
 
 CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels) {
   return TestPlatform().LoadBitmapFile(path, maxPixels);
+}
+
+MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
+  switch (kind) {
+    case NotAPicture::NamedPipe: {
+      // A pipe whose server never writes: reading it would wait for ever.
+      const std::string name =
+          "\\\\.\\pipe\\mottle-test-" + std::to_string(::GetCurrentProcessId());
+      HANDLE pipe = ::CreateNamedPipeW(win32::Widen(name).c_str(), PIPE_ACCESS_OUTBOUND,
+                                       PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 0, 0,
+                                       0, nullptr);
+      EXPECT_NE(pipe, INVALID_HANDLE_VALUE) << ::GetLastError();
+      return {name, std::shared_ptr<void>(pipe, [](HANDLE h) {
+                if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+              })};
+    }
+    case NotAPicture::Nul:
+      return {"NUL", nullptr};
+    case NotAPicture::Con:
+      return {"CON", nullptr};
+    case NotAPicture::Folder: {
+      const std::string made = folder + "\\folder";
+      EXPECT_TRUE(::CreateDirectoryW(win32::Widen(made).c_str(), nullptr));
+      return {made, nullptr};
+    }
+    case NotAPicture::Sparse: {
+      const std::string made = folder + "\\sparse.bmp";
+      EXPECT_TRUE(
+          SaveSparseFile(made, BmpBytes(bmp_cases::Plain(24), 24), SPARSE_PICTURE_FILE_BYTES));
+      return {made, nullptr};
+    }
+    default:
+      ADD_FAILURE() << "no such thing on this system";
+      return {};
+  }
 }

@@ -172,19 +172,19 @@ TEST_F(BitmapFiles, AMissingFileOrADirectoryIsNoPicture) {
   EXPECT_EQ(missing.error, "there is no such file");
   const CImageLoadResult folder = LoadPictureFile(m_dir.Path(), BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(folder.ok);
-  EXPECT_EQ(folder.error, "it is not a file");
+  EXPECT_EQ(folder.error, "it is a folder");
 #if !defined(_WIN32)
   // A named pipe is no file either, and asking must not wait for a writer that never comes.
   const std::string pipe = Path("pipe.bmp");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const CImageLoadResult fifo = LoadPictureFile(pipe, BMP_CASE_MAX_PIXELS);
   EXPECT_FALSE(fifo.ok);
-  EXPECT_EQ(fifo.error, "it is not a file");
+  EXPECT_EQ(fifo.error, "it is not a regular file");
 #endif
 }
 
-// A good picture at the start of a file that is otherwise a hole of zeros: read whole at 65 MiB, refused by its size alone,
-// before its picture is looked at, one byte later.
+// A good picture at the start of a file that is otherwise a hole of zeros: read whole at 65 MiB,
+// refused by its size alone, before its picture is looked at, one byte later.
 TEST_F(BitmapFiles, AFileOver65MiBIsRefusedAsTooLarge) {
   const BmpPicture picture = bmp_cases::Plain(24);
   const std::string path = Write("large.bmp", BmpBytes(picture, 24));

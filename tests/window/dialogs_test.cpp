@@ -66,8 +66,8 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
       // A centred box of odd size lies a pixel off on each side at most.
       const int slack = std::max(d->Facts().centringSlack, 2);
       EXPECT_TRUE(std::abs(about->offCentre.x) <= slack && std::abs(about->offCentre.y) <= slack)
-          << "centred over the main window, not " << about->offCentre.x << ","
-          << about->offCentre.y << " off";
+          << "centred over the main window, not " << about->offCentre.x << "," << about->offCentre.y
+          << " off";
       EXPECT_TRUE(about->ownedByMain);
       EXPECT_TRUE(about->mainBlocked) << "the About box is modal";
       EXPECT_EQ(about->openWindows, 2u);
@@ -193,8 +193,8 @@ TEST_P(ColourChoices, StartFromThePenAndReachTheFieldsWhenConfirmed) {
         [&] { d->Click(IDC_COLOR); },
         c.confirm ? std::optional<COLORREF>(RGB(0, 0, 255)) : std::nullopt);
     ASSERT_TRUE(chooser.has_value()) << "no chooser";
-    EXPECT_EQ(chooser->start, RGB(std::atoi(c.fields[0]), std::atoi(c.fields[1]),
-                                  std::atoi(c.fields[2])))
+    EXPECT_EQ(chooser->start,
+              RGB(std::atoi(c.fields[0]), std::atoi(c.fields[1]), std::atoi(c.fields[2])))
         << "starts from the fields";
     EXPECT_TRUE(chooser->ownedByMain);
     EXPECT_EQ(d->Text(IDC_PEN_R), c.after[0]);

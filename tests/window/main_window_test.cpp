@@ -92,10 +92,11 @@ TEST(MainWindow, ShowsTheTemplateAtTheLayersBaseUnits) {
     const std::vector<int> tabOrder = WalkTabOrder(*d);
     std::vector<std::string> actual;
     for (const ControlState& c : controls) {
-      const auto at = c.id == IDC_STATIC ? tabOrder.end()
-                                         : std::find(tabOrder.begin(), tabOrder.end(), c.id);
-      actual.push_back(Describe(c.id, c.kind, c.text, c.rect, c.visible,
-                                at == tabOrder.end() ? -1 : static_cast<int>(at - tabOrder.begin())));
+      const auto at =
+          c.id == IDC_STATIC ? tabOrder.end() : std::find(tabOrder.begin(), tabOrder.end(), c.id);
+      actual.push_back(
+          Describe(c.id, c.kind, c.text, c.rect, c.visible,
+                   at == tabOrder.end() ? -1 : static_cast<int>(at - tabOrder.begin())));
     }
     const auto& layout = MAIN_DIALOG.controls;
     ASSERT_EQ(std::size(EXPECTED_CONTROLS), layout.size() + 1);
@@ -133,8 +134,9 @@ TEST(MainWindow, ShowsTheTemplateAtTheLayersBaseUnits) {
     const CAutomatonDlg& dlg = d->Dlg();
     EXPECT_EQ(dlg.m_width, std::min<int>(picture.Width() - 5, GRID_MAX_X));
     EXPECT_EQ(dlg.m_height, std::min<int>(picture.Height() - 5, GRID_MAX_Y));
-    EXPECT_EQ(dlg.m_picture, (CRect{picture.left + 2, picture.top + 2,
-                                    picture.left + 1 + dlg.m_width, picture.top + 1 + dlg.m_height}));
+    EXPECT_EQ(dlg.m_picture,
+              (CRect{picture.left + 2, picture.top + 2, picture.left + 1 + dlg.m_width,
+                     picture.top + 1 + dlg.m_height}));
     if (units == CSize{6, 13}) {
       // At the standard metrics.
       EXPECT_EQ(dlg.m_width, 372);
@@ -256,15 +258,14 @@ TEST_P(StepStarts, MakeOneGenerationWithTheCommandsLocked) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, StepStarts,
-                         ::testing::Values(StepStart{"ClickOnStep", 0},
-                                           StepStart{"EnterOnStep", IDC_STEP},
-                                           StepStart{"EnterInRedField", IDC_PEN_R},
-                                           StepStart{"EnterInGreenField", IDC_PEN_G},
-                                           StepStart{"EnterInBlueField", IDC_PEN_B},
-                                           StepStart{"AltSInRedField", IDC_PEN_R, LetterKey('S'),
-                                                     ALT, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StepStarts,
+    ::testing::Values(StepStart{"ClickOnStep", 0}, StepStart{"EnterOnStep", IDC_STEP},
+                      StepStart{"EnterInRedField", IDC_PEN_R},
+                      StepStart{"EnterInGreenField", IDC_PEN_G},
+                      StepStart{"EnterInBlueField", IDC_PEN_B},
+                      StepStart{"AltSInRedField", IDC_PEN_R, LetterKey('S'), ALT, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindow, AutoCountsUpUntilTurnedOff) {
   auto d = MakeWindowDriver();

@@ -29,8 +29,9 @@ std::optional<Key> ClosingKey(DialogClosing how) {
 
 int IWindowDriver::GenerationLabel() {
   const std::string text = Text(IDC_GENERATION);
-  if (text.empty() || !std::all_of(text.begin(), text.end(),
-                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      }))
     return -1;
   return std::stoi(text);
 }

@@ -81,6 +81,9 @@ struct LayerFacts {
   CSize baseUnits;
   // How far off a centred window may be: the window frame the layer can only estimate.
   int centringSlack = 0;
+  // The file dialog is the system's own, which may rewrite the path of a device it is given or
+  // not take it at all.
+  bool systemFileDialog = false;
   // A control that had the focus when a job locked it gets it back when the job ends.
   bool focusReturnsAfterLock = true;
 };
@@ -98,7 +101,7 @@ struct DialogSeen {
   std::vector<std::string> texts;
   CPoint offCentre;  // from the centre of the main window
   bool ownedByMain = false;
-  bool mainBlocked = false;  // the main window takes no input while it is up
+  bool mainBlocked = false;     // the main window takes no input while it is up
   std::size_t openWindows = 0;  // the program's windows while it is up
 };
 
@@ -122,6 +125,9 @@ struct ChooserSeen {
 struct FileDialogSeen {
   std::string caption;
   bool ownedByMain = false;
+  // The dialog closed on the path chosen; one that stays open (a folder chosen is opened) is
+  // cancelled.
+  bool taken = false;
 };
 
 // The ways the user ends the main window.
@@ -178,7 +184,7 @@ class IWindowDriver : public IPointerDriver {
   // Opens the window menu by these keys and says what it shows, then closes it; nothing when
   // it did not open.
   virtual std::optional<std::vector<std::string>> WindowMenuOpenedBy(Key key,
-                                                                      unsigned modifiers) = 0;
+                                                                     unsigned modifiers) = 0;
   // Opens the About box from the window menu; once it is up, whileOpen runs and the box is
   // closed the given way. Returns the box as it came up, or nothing when none did; closed says
   // whether it went.
@@ -214,6 +220,16 @@ std::unique_ptr<IWindowDriver> MakeWindowDriver();
 
 // Reads a picture file through the layer's platform as the window reads it.
 CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels);
+
+// Something the user may choose that is no picture file, made where the layer's system has it
+// (in `folder` when it is made at all); `keep` holds what must last while it is chosen, such
+// as a pipe's server.
+enum class NotAPicture;
+struct MadeNotAPicture {
+  std::string path;
+  std::shared_ptr<void> keep;
+};
+MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder);
 
 // The command controls a job locks, in their locking order; Auto comes last.
 inline constexpr int COMMAND_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
