@@ -335,6 +335,36 @@ TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
+// Enter while Auto runs finds the default button "&Step" locked: the dialog manager then sends
+// IDOK, which must neither end the window nor leave the job running without one. Esc still
+// ends it, and the job with it.
+TEST(MainWindow, EnterDuringAutoKeepsTheWindowAndEscThenEndsIt) {
+  Win32Session s;
+  const CWin32DialogWindow* window = nullptr;
+  const INT_PTR result = s.Run([&](HWND hwnd) {
+    window = s.Window();
+    s.Click(IDC_AUTO);
+    ASSERT_TRUE(WaitUntil([&] { return GenerationLabel(s) >= 2; }));
+    PressHardwareKey(VK_RETURN);
+    ServeMessagesFor(200);
+    // Windows' dialog manager answers Enter with IDOK when the default button is disabled;
+    // Wine's sends nothing, so the command is sent as Windows would.
+    ::SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+    ServeMessagesFor(200);
+    ASSERT_TRUE(::IsWindowVisible(hwnd)) << "Enter ended the window during Auto";
+    EXPECT_TRUE(Checked(s)) << "Enter turned Auto off";
+    const std::int64_t before = s.Generation();
+    EXPECT_TRUE(WaitUntil([&] { return s.Generation() > before + 1; })) << "Auto stopped";
+    EXPECT_FALSE(s.Enabled(IDC_STEP));
+
+    PressHardwareKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, 3000)) << "Esc went unheard";
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(TestPlatform().OpenWindows().empty());
+  EXPECT_EQ(TestPlatform().RunningWorkers(window), 0) << "a job outlived its window";
+}
+
 // The ways a user ends the window, idle or with Auto running.
 struct Ending {
   const char* name;
