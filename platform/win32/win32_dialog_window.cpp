@@ -18,6 +18,11 @@ constexpr UINT PUMP_INTERVAL_MS = 15;
 constexpr WORD FONT_POINTS = 8;
 constexpr const wchar_t* FONT_NAME = L"MS Sans Serif";
 
+// The system's own Minimize entry of a window without a minimise box, kept usable under this
+// command of the same family: the system reserves the four low bits of a system command and
+// every handler of one masks them off, so choosing it minimises as SC_MINIMIZE does.
+constexpr UINT MINIMIZE_ENTRY = SC_MINIMIZE | 0x1;
+
 // Predefined control classes by atom, as a dialog template names them.
 constexpr WORD BUTTON_ATOM = 0x0080;
 constexpr WORD EDIT_ATOM = 0x0081;
@@ -80,10 +85,7 @@ CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
   CTemplateWriter w;
   DWORD style = DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   DWORD exStyle = 0;
-  if (layout.appWindow) {
-    style |= WS_MINIMIZEBOX;
-    exStyle |= WS_EX_APPWINDOW;
-  }
+  if (layout.appWindow) exStyle |= WS_EX_APPWINDOW;
   w.Dword(style);
   w.Dword(exStyle);
   w.Word(static_cast<WORD>(layout.controls.size()));
@@ -250,6 +252,7 @@ void CWin32DialogWindow::InitDialog() {
       ::SetWindowSubclass(child, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
   }
+  if (m_layout.appWindow) KeepMinimizeEntry();
   m_dialog.AttachBackend(this);
   const bool focusFirst = m_dialog.OnInitDialog();
   if (focusFirst) {
@@ -271,6 +274,23 @@ void CWin32DialogWindow::InitDialog() {
   if (m_observer) m_observer(*this);
 }
 
+// The main window has no minimise box, so the system greys its own Minimize entry whenever the
+// system menu opens; the entry keeps its place and text under a command the system leaves alone.
+void CWin32DialogWindow::KeepMinimizeEntry() {
+  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
+  if (menu == nullptr) return;
+  const int n = ::GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    if (::GetMenuItemID(menu, i) != SC_MINIMIZE) continue;
+    wchar_t text[64] = L"";
+    ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+    ::ModifyMenuW(menu, i, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, text);
+    return;
+  }
+  // A system that left the entry out of a window without a minimise box gets it back, first.
+  ::InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, L"Mi&nimize");
+}
+
 INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SERVE_UI_CALL:
@@ -289,6 +309,13 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       m_dialog.OnSysCommand(SC_CLOSE, 0);
       return TRUE;
+    case WM_INITMENUPOPUP:
+      // A minimised window cannot be minimised again.
+      if (HIWORD(lParam)) {
+        ::EnableMenuItem(reinterpret_cast<HMENU>(wParam), MINIMIZE_ENTRY,
+                         MF_BYCOMMAND | (::IsIconic(m_hwnd) ? MF_GRAYED : MF_ENABLED));
+      }
+      return FALSE;
     case WM_HELP:
       m_dialog.OnCommand(ID_HELP);
       return TRUE;
