@@ -709,7 +709,8 @@ std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
   cc.lpCustColors = custom;
   // The system's colour value has red in the low byte too.
   cc.rgbResult = initial;
-  cc.Flags = CC_RGBINIT;
+  // The custom-colour part open from the start, and every colour offered, not only solid ones.
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
   if (!::ChooseColorW(&cc)) return std::nullopt;
   return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
 }

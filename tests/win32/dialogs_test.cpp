@@ -179,6 +179,30 @@ struct ColourChoice {
 
 class ColourChoices : public ::testing::TestWithParam<ColourChoice> {};
 
+// The options the colour chooser was opened with, as the system hands them to the chooser's
+// window when it starts; zero until a chooser has started while the watch stands.
+class ChooserOptionsWatch {
+ public:
+  ChooserOptionsWatch() {
+    s_flags = 0;
+    m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+  }
+  ~ChooserOptionsWatch() { ::UnhookWindowsHookEx(m_hook); }
+  DWORD Flags() const { return s_flags; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_INITDIALOG && msg->lParam != 0) {
+      const auto* cc = reinterpret_cast<const CHOOSECOLORW*>(msg->lParam);
+      if (cc->lStructSize == sizeof(CHOOSECOLORW)) s_flags = cc->Flags;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline DWORD s_flags = 0;
+  HHOOK m_hook;
+};
+
 TEST_P(ColourChoices, StartFromThePenAndReachTheFieldsWhenConfirmed) {
   const ColourChoice c = GetParam();
   Win32Session s;
@@ -186,10 +210,16 @@ TEST_P(ColourChoices, StartFromThePenAndReachTheFieldsWhenConfirmed) {
     s.Type(IDC_PEN_R, c.r);
     s.Type(IDC_PEN_G, c.g);
     s.Type(IDC_PEN_B, c.b);
+    ChooserOptionsWatch options;
     const bool opened =
         WithModal([&] { s.Click(IDC_COLOR); },
                   [&](HWND chooser) {
                     EXPECT_EQ(::GetWindow(chooser, GW_OWNER), hwnd);
+                    // Opened with its custom-colour part, every colour offered, at the pen.
+                    const DWORD wanted = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
+                    EXPECT_EQ(options.Flags() & wanted, wanted) << std::hex << options.Flags();
+                    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(chooser, COLOR_MIX)))
+                        << "the custom-colour part is still to be opened";
                     EXPECT_EQ(ChooserField(chooser, COLOR_RED), std::to_string(std::atoi(c.r)));
                     EXPECT_EQ(ChooserField(chooser, COLOR_GREEN), std::to_string(std::atoi(c.g)));
                     EXPECT_EQ(ChooserField(chooser, COLOR_BLUE), std::to_string(std::atoi(c.b)));
