@@ -227,6 +227,7 @@ INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM 
 }
 
 void CWin32DialogWindow::InitDialog() {
+  CentreOverOwner();
   for (const ControlTemplate& c : m_layout.controls) {
     if (c.kind == ControlKind::StaticIcon && c.id != IDC_STATIC) {
       if (HICON icon = FindIconResource(c.iconId)) {
@@ -272,6 +273,26 @@ void CWin32DialogWindow::InitDialog() {
     }
   }
   if (m_observer) m_observer(*this);
+}
+
+// The template's DS_CENTER centres a dialog on the screen's work area; a dialog with an owner
+// opens centred over its owner instead, wherever that is, kept inside the owner's work area.
+void CWin32DialogWindow::CentreOverOwner() {
+  HWND owner = ::GetWindow(m_hwnd, GW_OWNER);
+  if (owner == nullptr) return;
+  RECT o, d;
+  ::GetWindowRect(owner, &o);
+  ::GetWindowRect(m_hwnd, &d);
+  const int w = d.right - d.left, h = d.bottom - d.top;
+  int x = (o.left + o.right - w) / 2, y = (o.top + o.bottom - h) / 2;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& area = monitor.rcWork;
+    x = std::max<int>(area.left, std::min<int>(x, area.right - w));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
+  }
+  ::SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The main window has no minimise box, so the system greys its own Minimize entry whenever the

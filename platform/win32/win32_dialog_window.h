@@ -81,6 +81,7 @@ class CWin32DialogWindow : public IWindowBackend {
                                       UINT_PTR id, DWORD_PTR self);
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void InitDialog();
+  void CentreOverOwner();
   void KeepMinimizeEntry();
   void OnCommandMessage(WPARAM wParam, LPARAM lParam);
   void OnPaintMessage();

@@ -27,13 +27,15 @@ MainWindowState StateOf(const Win32Session& s) {
   return {WindowText(s.Hwnd()), s.Text(IDC_GENERATION), s.Idle()};
 }
 
-bool CentredOver(HWND dialog, HWND window) {
+::testing::AssertionResult CentredOver(HWND dialog, HWND window) {
   RECT d, w;
   ::GetWindowRect(dialog, &d);
   ::GetWindowRect(window, &w);
   const int dx = (d.left + d.right) / 2 - (w.left + w.right) / 2;
   const int dy = (d.top + d.bottom) / 2 - (w.top + w.bottom) / 2;
-  return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+  if (std::abs(dx) <= 2 && std::abs(dy) <= 2) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << WindowText(dialog) << "\" is " << dx << "," << dy
+                                       << " off the centre of \"" << WindowText(window) << "\"";
 }
 
 void ClickIn(HWND dialog, int id) {
@@ -62,6 +64,9 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheSystemMenuAndCloses) {
     EXPECT_EQ(::GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
     EXPECT_TRUE(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
 
+    // Away from the screen's centre, where a box centred on the screen would not be centred
+    // over the window.
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     const MainWindowState before = StateOf(s);
     const bool opened = WithModal(
         [&] { ::SendMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
