@@ -123,6 +123,14 @@ bool IsPointerBlocker(ControlKind kind) {
          kind == ControlKind::PushLikeCheckBox || kind == ControlKind::Edit;
 }
 
+// Whether Shift, Ctrl or Alt was down when the key now being handled was pressed.
+bool ModifierHeld() {
+  for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+    if (::GetKeyState(vk) < 0) return true;
+  }
+  return false;
+}
+
 CPoint PointOf(LPARAM lParam) {
   return CPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
@@ -338,7 +346,8 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     case WM_HELP:
-      m_dialog.OnCommand(ID_HELP);
+      // The system sends it for F1 with Shift or Ctrl held too; help is F1 on its own.
+      if (!ModifierHeld()) m_dialog.OnCommand(ID_HELP);
       return TRUE;
     case WM_PAINT:
       OnPaintMessage();

@@ -114,6 +114,35 @@ TEST(Help, F1SaysThatNoHelpIsAvailable) {
   });
 }
 
+// F1 is help only on its own: with Shift, Ctrl or Alt held it opens nothing.
+TEST(Help, F1WithAModifierOpensNothing) {
+  Win32Session s;
+  s.Run([&](HWND hwnd) {
+    for (UINT modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+      const bool shown = WithModal(
+          [&] {
+            PressHardwareKey(VK_F1, {modifier});
+            ServeMessagesFor(200);
+          },
+          [&](HWND box) {
+            ADD_FAILURE() << "F1 with key " << modifier << " opened \"" << WindowText(box)
+                          << "\": " << StaticTexts(box);
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+          });
+      EXPECT_FALSE(shown) << "with key " << modifier;
+    }
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    EXPECT_TRUE(s.Idle());
+    // F1 on its own still is help.
+    EXPECT_TRUE(WithModal(
+        [&] {
+          PressHardwareKey(VK_F1);
+          ServeMessagesFor(100);
+        },
+        [&](HWND box) { ClickIn(box, IDOK); }));
+  });
+}
+
 // Pen fields holding bad text when "&Fill" reads them.
 struct BadPen {
   const char* name;

@@ -369,19 +369,6 @@ TEST(MainWindow, EnterDuringAutoKeepsTheWindowAndEscThenEndsIt) {
   EXPECT_EQ(TestPlatform().RunningWorkers(window), 0) << "a job outlived its window";
 }
 
-// Presses a key with Alt held, through the system's input.
-void PressAltKey(UINT vk) {
-  INPUT keys[4] = {};
-  for (INPUT& k : keys) k.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_MENU;
-  keys[1].ki.wVk = static_cast<WORD>(vk);
-  keys[2].ki.wVk = static_cast<WORD>(vk);
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_MENU;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  ::SendInput(4, keys, sizeof(INPUT));
-}
-
 // Whether the window, title bar included, shows the program icon's 16-pixel image somewhere
 // near its top-left corner.
 bool ShowsSmallIcon(HWND hwnd) {
@@ -414,7 +401,7 @@ TEST(MainWindow, MinimisesFromTheSystemMenuAndShowsTheIcon) {
     EXPECT_FALSE(::GetWindowLongW(hwnd, GWL_STYLE) & WS_MINIMIZEBOX);
     const bool opened = WithModal(
         [&] {
-          PressAltKey(VK_SPACE);
+          PressHardwareKey(VK_SPACE, {VK_MENU});
           ServeMessagesFor(300);
         },
         [&](HWND popup) {
