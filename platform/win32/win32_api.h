@@ -56,5 +56,7 @@ namespace win32 {
 // UTF-8, as the program holds its texts, to the system's UTF-16 and back.
 std::wstring Widen(std::string_view text);
 std::string Narrow(const wchar_t* text, int length = -1);
+// The program's name: the executable's file name without its folder and its extension.
+std::string ApplicationName();
 
 }  // namespace win32
