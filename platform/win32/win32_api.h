@@ -10,6 +10,7 @@
 // windows.h first: the other system headers need its types.
 #include <windows.h>
 // Then the common controls and dialogs.
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <process.h>

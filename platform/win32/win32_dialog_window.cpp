@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi.h"
+#include "platform/win_app.h"
 
 namespace {
 
@@ -746,17 +747,26 @@ std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
 }
 
 std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
-  wchar_t file[MAX_PATH * 4] = L"";
+  std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = m_hwnd;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = static_cast<DWORD>(std::size(file));
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
   // No filter, and the chosen file need not exist: a typed name that cannot be read is
   // reported on loading.
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
-  return win32::Narrow(file);
+  if (!::GetOpenFileNameW(&ofn)) {
+    // A name that does not fit is never taken cut short: the user is told, and nothing loads.
+    if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+      const CWinApp* app = AfxGetApp();
+      MessageBox("The file name is too long.", app != nullptr ? app->m_pszAppName : std::string(),
+                 MB_OK | MB_ICONWARNING);
+    }
+    return std::nullopt;
+  }
+  file.back() = L'\0';
+  return win32::Narrow(file.data());
 }
 
 void CWin32DialogWindow::EndDialog(int result) {

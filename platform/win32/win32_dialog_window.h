@@ -35,6 +35,9 @@ class CWin32DialogWindow : public IWindowBackend {
   void SetInitObserver(std::function<void(CWin32DialogWindow&)> observer) {
     m_observer = std::move(observer);
   }
+  // The longest path, in UTF-16 units with the terminating NUL, that the file-open dialog
+  // takes; a longer choice is refused with a message. Tests make it short.
+  void SetFileNameCapacity(std::size_t units) { m_fileNameCapacity = units; }
   // Something was published (a job has started, or this thread redrew): the pump shows it.
   void StartPump();
   void ApplyPending();
@@ -116,6 +119,8 @@ class CWin32DialogWindow : public IWindowBackend {
   std::vector<std::uint32_t> m_stage;
   CRect m_shownArea;
   std::map<std::pair<HICON, bool>, WIN_HICON> m_icons;
+  // As long as the system's longest path.
+  std::size_t m_fileNameCapacity = 32768;
 
   // Progress, label texts and repaint requests that workers publish and the pump shows.
   CPublishedState m_published;

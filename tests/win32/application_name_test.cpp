@@ -28,7 +28,8 @@ std::vector<HWND> WindowsOf(DWORD process, const std::string& cls) {
         auto* q = reinterpret_cast<Query*>(p);
         DWORD owner = 0;
         ::GetWindowThreadProcessId(w, &owner);
-        if (owner == q->process && ::IsWindowVisible(w) && (q->cls.empty() || ClassOf(w) == q->cls)) {
+        if (owner == q->process && ::IsWindowVisible(w) &&
+            (q->cls.empty() || ClassOf(w) == q->cls)) {
           q->found.push_back(w);
         }
         return TRUE;

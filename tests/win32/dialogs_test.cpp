@@ -373,6 +373,34 @@ TEST(FileDialog, CancelChangesNothing) {
   });
 }
 
+// A chosen path longer than the dialog takes is refused with a message, never taken cut
+// short. The capacity is made short here: Wine's own dialog cannot take paths as long as the
+// program's real capacity.
+TEST(FileDialog, APathLongerThanTheDialogTakesIsRefusedWithAMessage) {
+  TempFolder dir;
+  const std::string path = dir.File("a-picture-with-a-rather-long-name.bmp");
+  ASSERT_TRUE(SaveBmpFile(path, BmpBytes(SmallPicture(), 24)));
+  constexpr std::size_t CAPACITY = 40;
+  ASSERT_GT(path.size(), CAPACITY);
+
+  Win32Session s;
+  s.Run([&](HWND) {
+    TestPlatform().OpenWindows().back()->SetFileNameCapacity(CAPACITY);
+    std::string told;
+    const bool warned =
+        WithModal([&] { EXPECT_TRUE(WithModal([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path))); },
+                  [&](HWND box) {
+                    told = StaticTexts(box);
+                    EXPECT_EQ(WindowText(box), "Mottle");
+                    ClickIn(box, IDOK);
+                  });
+    EXPECT_TRUE(warned) << "the user was not told";
+    EXPECT_NE(told.find("The file name is too long."), std::string::npos) << told;
+    EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE)) << "something was loaded";
+    EXPECT_TRUE(s.Idle());
+  });
+}
+
 // Files the user may choose that are no bitmap, or too large a one: the user is told, with
 // the file's name, and no cell changes.
 struct Unreadable {
