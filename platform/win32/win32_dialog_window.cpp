@@ -236,6 +236,8 @@ INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM 
 }
 
 void CWin32DialogWindow::InitDialog() {
+  MeasureScale();
+  if (Scaled()) ScaleStandardLayout();
   CentreOverOwner();
   for (const ControlTemplate& c : m_layout.controls) {
     if (c.kind == ControlKind::StaticIcon && c.id != IDC_STATIC) {
@@ -282,6 +284,65 @@ void CWin32DialogWindow::InitDialog() {
     }
   }
   if (m_observer) m_observer(*this);
+}
+
+// A process that is aware of the display's resolution gets dialog units converted at the
+// display's own base units; the standard ones are those of the same font at 96 dots per inch,
+// measured as the system measures a dialog font: the height of its cells, and the average
+// width of the 52 letters.
+void CWin32DialogWindow::MeasureScale() {
+  HDC screen = ::GetDC(m_hwnd);
+  m_dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  if (m_dpi <= 0) m_dpi = STANDARD_DPI;
+  if (Scaled()) {
+    HFONT font = ::CreateFontW(-::MulDiv(FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FONT_NAME);
+    HGDIOBJ old = ::SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen, &metrics);
+    static const wchar_t LETTERS[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    ::GetTextExtentPoint32W(screen, LETTERS, 52, &extent);
+    ::SelectObject(screen, old);
+    ::DeleteObject(font);
+    m_standardBaseX = (extent.cx / 26 + 1) / 2;
+    m_standardBaseY = metrics.tmHeight;
+  }
+  ::ReleaseDC(m_hwnd, screen);
+}
+
+// On a denser display the system converts the template at the display's base units, which do
+// not grow exactly as the display's scale does: the picture, shown at that scale, would outgrow
+// its frame and the frame its neighbours. So every control, and the client area, is laid out at
+// the standard scale and then grown by the display's factor, as the Qt layer does.
+void CWin32DialogWindow::ScaleStandardLayout() {
+  std::size_t index = 0;
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD);
+       child != nullptr && index < m_layout.controls.size();
+       child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
+    const CRect r = ToReal(StandardRect(m_layout.controls[index]));
+    ::MoveWindow(child, r.left, r.top, r.Width(), r.Height(), FALSE);
+  }
+  const CSize client = GetClientSize();
+  RECT frame{0, 0, ToReal(client.cx), ToReal(client.cy)};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
+  RECT now;
+  ::GetWindowRect(m_hwnd, &now);
+  // Grown about the same centre, where the system had put it.
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  ::SetWindowPos(m_hwnd, nullptr, (now.left + now.right - w) / 2, (now.top + now.bottom - h) / 2, w,
+                 h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A control's rectangle as the system would place it at the standard scale, its place and size
+// converted apart, as the system converts them.
+CRect CWin32DialogWindow::StandardRect(const ControlTemplate& c) const {
+  const int left = ::MulDiv(c.x, m_standardBaseX, 4);
+  const int top = ::MulDiv(c.y, m_standardBaseY, 8);
+  return CRect{left, top, left + ::MulDiv(c.cx, m_standardBaseX, 4),
+               top + ::MulDiv(c.cy, m_standardBaseY, 8)};
 }
 
 // The template's DS_CENTER centres a dialog on the screen's work area; a dialog with an owner
@@ -400,7 +461,7 @@ void CWin32DialogWindow::OnPaintMessage() {
 }
 
 bool CWin32DialogWindow::ReachesWindow(CPoint p) const {
-  const CSize client = GetClientSize();
+  const CSize client = RealClientSize();
   if (p.x < 0 || p.y < 0 || p.x >= client.cx || p.y >= client.cy) return false;
   const POINT pt{p.x, p.y};
   HWND child = ::ChildWindowFromPointEx(m_hwnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
@@ -410,8 +471,10 @@ bool CWin32DialogWindow::ReachesWindow(CPoint p) const {
   return c == nullptr || !IsPointerBlocker(c->kind);
 }
 
-void CWin32DialogWindow::ReportPointer(UINT message, CPoint p) {
-  if (!ReachesWindow(p)) return;
+void CWin32DialogWindow::ReportPointer(UINT message, CPoint real) {
+  if (!ReachesWindow(real)) return;
+  // The pixel of the standard scale that this real pixel shows.
+  const CPoint p{real.x * STANDARD_DPI / m_dpi, real.y * STANDARD_DPI / m_dpi};
   switch (message) {
     case WM_MOUSEMOVE:
       m_dialog.OnMouseMove(0, p);
@@ -595,6 +658,12 @@ void CWin32DialogWindow::FocusAndSelectAll(int id) {
 CRect CWin32DialogWindow::GetControlRect(int id) const {
   HWND w = Item(id);
   if (w == nullptr) return {};
+  if (Scaled()) {
+    if (w == m_progress) return m_progressRect;
+    for (const ControlTemplate& c : m_layout.controls) {
+      if (c.id == id) return StandardRect(c);
+    }
+  }
   RECT r;
   ::GetWindowRect(w, &r);
   ::MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&r), 2);
@@ -632,12 +701,22 @@ bool CWin32DialogWindow::IsIconic() const {
 }
 
 CSize CWin32DialogWindow::GetClientSize() const {
+  if (Scaled()) {
+    return CSize{::MulDiv(m_layout.cx, m_standardBaseX, 4),
+                 ::MulDiv(m_layout.cy, m_standardBaseY, 8)};
+  }
+  return RealClientSize();
+}
+
+CSize CWin32DialogWindow::RealClientSize() const {
   RECT r;
   ::GetClientRect(m_hwnd, &r);
   return CSize{r.right - r.left, r.bottom - r.top};
 }
 
-void CWin32DialogWindow::CreateProgress(int id, const CRect& rect) {
+void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
+  m_progressRect = standard;
+  const CRect rect = ToReal(standard);
   m_progress = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
                                  rect.left, rect.top, rect.Width(), rect.Height(), m_hwnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -680,7 +759,9 @@ void CWin32DialogWindow::RepaintShownArea() {
   }
 }
 
-// One blit of the shown part: our pixels keep red in the low byte, the screen's DIB blue.
+// One blit of the shown part: our pixels keep red in the low byte, the screen's DIB blue. On a
+// denser display each pixel is shown as a block of the display's scale, nearest-neighbour, so
+// cells stay sharp.
 void CWin32DialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
   if (m_paintDc == nullptr || !source.IsCreated()) return;
   const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
@@ -703,14 +784,17 @@ void CWin32DialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, 
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  ::SetDIBitsToDevice(m_paintDc, dest.left, dest.top, static_cast<DWORD>(w), static_cast<DWORD>(h),
-                      0, 0, 0, static_cast<UINT>(h), m_stage.data(), &info, DIB_RGB_COLORS);
-  m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
+  const CRect shown = ToReal(CRect{dest.left, dest.top, dest.left + w, dest.top + h});
+  ::SetStretchBltMode(m_paintDc, COLORONCOLOR);
+  ::StretchDIBits(m_paintDc, shown.left, shown.top, shown.Width(), shown.Height(), 0, 0, w, h,
+                  m_stage.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  m_shownArea = shown;
 }
 
 void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
   if (m_paintDc != nullptr && icon != nullptr) {
-    ::DrawIconEx(m_paintDc, p.x, p.y, SystemIcon(icon, true), 0, 0, 0, nullptr, DI_NORMAL);
+    ::DrawIconEx(m_paintDc, ToReal(p.x), ToReal(p.y), SystemIcon(icon, true), 0, 0, 0, nullptr,
+                 DI_NORMAL);
   }
 }
 
