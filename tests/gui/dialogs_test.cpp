@@ -146,6 +146,25 @@ TEST(Help, F1SaysThatNoHelpIsAvailable) {
   });
 }
 
+// F1 is help only on its own: with Shift, Ctrl or Alt held it opens nothing.
+TEST(Help, F1WithAModifierOpensNothing) {
+  GuiSession s;
+  s.Run([&](CQtDialogWindow& window) {
+    for (Qt::KeyboardModifier modifier :
+         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+      const bool shown = WithModal<QMessageBox>(
+          [&] { QTest::keyClick(window.focusWidget(), Qt::Key_F1, modifier); },
+          [&](QMessageBox& box) {
+            ADD_FAILURE() << "F1 with modifier " << modifier << " opened "
+                          << box.text().toStdString();
+            box.reject();
+          });
+      EXPECT_FALSE(shown) << "with modifier " << modifier;
+    }
+    EXPECT_TRUE(window.isVisible());
+  });
+}
+
 // Pen fields holding bad text when "&Fill" reads them.
 struct BadPen {
   const char* name;

@@ -284,6 +284,34 @@ TEST(MainWindow, AutoCountsUpUntilTurnedOff) {
   });
 }
 
+// Enter while Auto runs finds the default button "&Step" locked and reaches the window as
+// IDOK, which must neither end the window nor leave the job running without one. Esc still
+// ends it, and the job with it.
+TEST(MainWindow, EnterDuringAutoKeepsTheWindowAndEscThenEndsIt) {
+  GuiSession s;
+  const CQtDialogWindow* window = nullptr;
+  const INT_PTR result = s.Run([&](CQtDialogWindow& w) {
+    window = &w;
+    auto* autoBox = s.ControlAs<QPushButton>(IDC_AUTO);
+    s.Click(IDC_AUTO);
+    ASSERT_TRUE(WaitUntil([&] { return GenerationLabel(s) >= 2; }));
+    // Wherever the focus is: on the Auto box, or on a pen field the lock took it from.
+    PressKey(w.focusWidget(), Qt::Key_Return);
+    PressKey(&w, Qt::Key_Return);
+    ServeEventsFor(100);
+    ASSERT_TRUE(w.isVisible()) << "Enter ended the window during Auto";
+    EXPECT_TRUE(autoBox->isChecked()) << "Enter turned Auto off";
+    const std::int64_t before = s.Generation();
+    EXPECT_TRUE(WaitUntil([&] { return s.Generation() > before + 1; })) << "Auto stopped";
+
+    PressKey(w.focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !w.isVisible(); }, 3000)) << "Esc went unheard";
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(s.Platform().OpenWindows().empty());
+  EXPECT_FALSE(s.Platform().WorkersRunning(window)) << "a job outlived its window";
+}
+
 // The ways a user ends the window, idle or with Auto running.
 struct Ending {
   const char* name;

@@ -27,13 +27,15 @@ MainWindowState StateOf(const Win32Session& s) {
   return {WindowText(s.Hwnd()), s.Text(IDC_GENERATION), s.Idle()};
 }
 
-bool CentredOver(HWND dialog, HWND window) {
+::testing::AssertionResult CentredOver(HWND dialog, HWND window) {
   RECT d, w;
   ::GetWindowRect(dialog, &d);
   ::GetWindowRect(window, &w);
   const int dx = (d.left + d.right) / 2 - (w.left + w.right) / 2;
   const int dy = (d.top + d.bottom) / 2 - (w.top + w.bottom) / 2;
-  return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+  if (std::abs(dx) <= 2 && std::abs(dy) <= 2) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << WindowText(dialog) << "\" is " << dx << "," << dy
+                                       << " off the centre of \"" << WindowText(window) << "\"";
 }
 
 void ClickIn(HWND dialog, int id) {
@@ -62,6 +64,9 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheSystemMenuAndCloses) {
     EXPECT_EQ(::GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
     EXPECT_TRUE(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
 
+    // Away from the screen's centre, where a box centred on the screen would not be centred
+    // over the window.
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     const MainWindowState before = StateOf(s);
     const bool opened = WithModal(
         [&] { ::SendMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
@@ -106,6 +111,35 @@ TEST(Help, F1SaysThatNoHelpIsAvailable) {
         });
     EXPECT_TRUE(shown) << "F1 showed nothing";
     EXPECT_TRUE(::IsWindowVisible(hwnd)) << "help ended the window";
+  });
+}
+
+// F1 is help only on its own: with Shift, Ctrl or Alt held it opens nothing.
+TEST(Help, F1WithAModifierOpensNothing) {
+  Win32Session s;
+  s.Run([&](HWND hwnd) {
+    for (UINT modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+      const bool shown = WithModal(
+          [&] {
+            PressHardwareKey(VK_F1, {modifier});
+            ServeMessagesFor(200);
+          },
+          [&](HWND box) {
+            ADD_FAILURE() << "F1 with key " << modifier << " opened \"" << WindowText(box)
+                          << "\": " << StaticTexts(box);
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+          });
+      EXPECT_FALSE(shown) << "with key " << modifier;
+    }
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    EXPECT_TRUE(s.Idle());
+    // F1 on its own still is help.
+    EXPECT_TRUE(WithModal(
+        [&] {
+          PressHardwareKey(VK_F1);
+          ServeMessagesFor(100);
+        },
+        [&](HWND box) { ClickIn(box, IDOK); }));
   });
 }
 
@@ -179,6 +213,30 @@ struct ColourChoice {
 
 class ColourChoices : public ::testing::TestWithParam<ColourChoice> {};
 
+// The options the colour chooser was opened with, as the system hands them to the chooser's
+// window when it starts; zero until a chooser has started while the watch stands.
+class ChooserOptionsWatch {
+ public:
+  ChooserOptionsWatch() {
+    s_flags = 0;
+    m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+  }
+  ~ChooserOptionsWatch() { ::UnhookWindowsHookEx(m_hook); }
+  DWORD Flags() const { return s_flags; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->message == WM_INITDIALOG && msg->lParam != 0) {
+      const auto* cc = reinterpret_cast<const CHOOSECOLORW*>(msg->lParam);
+      if (cc->lStructSize == sizeof(CHOOSECOLORW)) s_flags = cc->Flags;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline DWORD s_flags = 0;
+  HHOOK m_hook;
+};
+
 TEST_P(ColourChoices, StartFromThePenAndReachTheFieldsWhenConfirmed) {
   const ColourChoice c = GetParam();
   Win32Session s;
@@ -186,10 +244,16 @@ TEST_P(ColourChoices, StartFromThePenAndReachTheFieldsWhenConfirmed) {
     s.Type(IDC_PEN_R, c.r);
     s.Type(IDC_PEN_G, c.g);
     s.Type(IDC_PEN_B, c.b);
+    ChooserOptionsWatch options;
     const bool opened =
         WithModal([&] { s.Click(IDC_COLOR); },
                   [&](HWND chooser) {
                     EXPECT_EQ(::GetWindow(chooser, GW_OWNER), hwnd);
+                    // Opened with its custom-colour part, every colour offered, at the pen.
+                    const DWORD wanted = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
+                    EXPECT_EQ(options.Flags() & wanted, wanted) << std::hex << options.Flags();
+                    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(chooser, COLOR_MIX)))
+                        << "the custom-colour part is still to be opened";
                     EXPECT_EQ(ChooserField(chooser, COLOR_RED), std::to_string(std::atoi(c.r)));
                     EXPECT_EQ(ChooserField(chooser, COLOR_GREEN), std::to_string(std::atoi(c.g)));
                     EXPECT_EQ(ChooserField(chooser, COLOR_BLUE), std::to_string(std::atoi(c.b)));
@@ -306,6 +370,34 @@ TEST(FileDialog, CancelChangesNothing) {
                           }));
     EXPECT_EQ(VisibleThreadWindows(), std::vector<HWND>{hwnd}) << "something else opened";
     EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE));
+  });
+}
+
+// A chosen path longer than the dialog takes is refused with a message, never taken cut
+// short. The capacity is made short here: Wine's own dialog cannot take paths as long as the
+// program's real capacity.
+TEST(FileDialog, APathLongerThanTheDialogTakesIsRefusedWithAMessage) {
+  TempFolder dir;
+  const std::string path = dir.File("a-picture-with-a-rather-long-name.bmp");
+  ASSERT_TRUE(SaveBmpFile(path, BmpBytes(SmallPicture(), 24)));
+  constexpr std::size_t CAPACITY = 40;
+  ASSERT_GT(path.size(), CAPACITY);
+
+  Win32Session s;
+  s.Run([&](HWND) {
+    TestPlatform().OpenWindows().back()->SetFileNameCapacity(CAPACITY);
+    std::string told;
+    const bool warned =
+        WithModal([&] { EXPECT_TRUE(WithModal([&] { s.Click(IDC_LOAD_IMAGE); }, Choose(path))); },
+                  [&](HWND box) {
+                    told = StaticTexts(box);
+                    EXPECT_EQ(WindowText(box), "Mottle");
+                    ClickIn(box, IDOK);
+                  });
+    EXPECT_TRUE(warned) << "the user was not told";
+    EXPECT_NE(told.find("The file name is too long."), std::string::npos) << told;
+    EXPECT_TRUE(LiveAreaIs(s.Dlg(), CELL_WHITE)) << "something was loaded";
+    EXPECT_TRUE(s.Idle());
   });
 }
 

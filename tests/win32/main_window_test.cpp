@@ -3,10 +3,13 @@
 // Reset, the Step and Auto jobs as the user starts and stops them, and every way to end it.
 #include "platform/win32/win32_api.h"
 
+#include <cwchar>
+#include <cwctype>
 #include <random>
 #include <sstream>
 
 #include "core/cell_grid.h"
+#include "shell/icon_pattern.h"
 #include "tests/win32/win32_session.h"
 
 namespace {
@@ -165,6 +168,7 @@ TEST(MainWindow, ShowsTheTemplateAtTheSystemsBaseUnits) {
     EXPECT_TRUE(exStyle & WS_EX_APPWINDOW) << "a taskbar button of its own";
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME) << "the window has a fixed size";
     EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), nullptr);
     EXPECT_NE(::SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
@@ -333,6 +337,101 @@ TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, 3000)) << "Esc went unheard";
   });
   EXPECT_EQ(result, IDCANCEL);
+}
+
+// Enter while Auto runs finds the default button "&Step" locked: the dialog manager then sends
+// IDOK, which must neither end the window nor leave the job running without one. Esc still
+// ends it, and the job with it.
+TEST(MainWindow, EnterDuringAutoKeepsTheWindowAndEscThenEndsIt) {
+  Win32Session s;
+  const CWin32DialogWindow* window = nullptr;
+  const INT_PTR result = s.Run([&](HWND hwnd) {
+    window = s.Window();
+    s.Click(IDC_AUTO);
+    ASSERT_TRUE(WaitUntil([&] { return GenerationLabel(s) >= 2; }));
+    PressHardwareKey(VK_RETURN);
+    ServeMessagesFor(200);
+    // Windows' dialog manager answers Enter with IDOK when the default button is disabled;
+    // Wine's sends nothing, so the command is sent as Windows would.
+    ::SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+    ServeMessagesFor(200);
+    ASSERT_TRUE(::IsWindowVisible(hwnd)) << "Enter ended the window during Auto";
+    EXPECT_TRUE(Checked(s)) << "Enter turned Auto off";
+    const std::int64_t before = s.Generation();
+    EXPECT_TRUE(WaitUntil([&] { return s.Generation() > before + 1; })) << "Auto stopped";
+    EXPECT_FALSE(s.Enabled(IDC_STEP));
+
+    PressHardwareKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, 3000)) << "Esc went unheard";
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(TestPlatform().OpenWindows().empty());
+  EXPECT_EQ(TestPlatform().RunningWorkers(window), 0) << "a job outlived its window";
+}
+
+// Whether the window, title bar included, shows the program icon's 16-pixel image somewhere
+// near its top-left corner.
+bool ShowsSmallIcon(HWND hwnd) {
+  const IconField field = GrowIconField();
+  HDC dc = ::GetWindowDC(hwnd);
+  bool found = false;
+  for (int oy = 0; oy <= 8 && !found; ++oy) {
+    for (int ox = 0; ox <= 12 && !found; ++ox) {
+      found = true;
+      for (int y = 0; y < 16 && found; ++y) {
+        for (int x = 0; x < 16 && found; ++x) {
+          const std::uint32_t p = IconPixelAt(field, 16, x, y);
+          const WIN_COLORREF want =
+              RGB(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                  static_cast<std::uint8_t>(p));
+          found = ::GetPixel(dc, ox + x, oy + y) == want;
+        }
+      }
+    }
+  }
+  ::ReleaseDC(hwnd, dc);
+  return found;
+}
+
+// The window has no minimise box, yet the system menu's own Minimize entry still minimises
+// it, and the minimised window shows the program icon.
+TEST(MainWindow, MinimisesFromTheSystemMenuAndShowsTheIcon) {
+  Win32Session s;
+  s.Run([&](HWND hwnd) {
+    EXPECT_FALSE(::GetWindowLongW(hwnd, GWL_STYLE) & WS_MINIMIZEBOX);
+    const bool opened = WithModal(
+        [&] {
+          PressHardwareKey(VK_SPACE, {VK_MENU});
+          ServeMessagesFor(300);
+        },
+        [&](HWND popup) {
+          EXPECT_EQ(ClassOf(popup), "#32768") << "Alt+Space opened no menu";
+          HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+          int entry = -1;
+          for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if ((::GetMenuItemID(menu, i) & 0xFFF0) == SC_MINIMIZE) entry = i;
+          }
+          ASSERT_GE(entry, 0) << "the system menu has no Minimize entry";
+          EXPECT_FALSE(::GetMenuState(menu, entry, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED))
+              << "the Minimize entry is greyed";
+          wchar_t text[64] = L"";
+          ::GetMenuStringW(menu, entry, text, 64, MF_BYPOSITION);
+          const wchar_t* amp = std::wcschr(text, L'&');
+          ASSERT_NE(amp, nullptr) << "the entry has no mnemonic";
+          // The menu's own loop takes the key once this returns.
+          PressHardwareKey(static_cast<UINT>(std::towupper(amp[1])));
+        });
+    ASSERT_TRUE(opened) << "no system menu came up";
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(hwnd) != FALSE; }, 3000))
+        << "the Minimize entry did not minimise the window";
+    ServeMessagesFor(100);
+    EXPECT_TRUE(ShowsSmallIcon(hwnd)) << "the minimised window does not show the icon";
+    ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(hwnd) == FALSE; }, 3000));
+    s.Click(IDC_STEP);
+    EXPECT_TRUE(s.WaitIdle());
+    EXPECT_EQ(s.Generation(), 1) << "the restored window does not work";
+  });
 }
 
 // The ways a user ends the window, idle or with Auto running.
