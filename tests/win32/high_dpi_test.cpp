@@ -86,7 +86,8 @@ TEST(HighDpi, KeepsTheStandardLiveSizeAndShowsThePictureScaled) {
       EXPECT_TRUE(WaitUntil([&] {
         std::scoped_lock lock(dlg.m_fieldLock);
         return dlg.m_cells[CellIndex(c.x, c.y)] == RGB(30, 0, 90);
-      })) << "cell " << c.x << "," << c.y << " was not painted";
+      })) << "cell "
+          << c.x << "," << c.y << " was not painted";
       ServeMessagesFor(30);
       EXPECT_EQ(s.ShownPixel(x0, y0), RGB(30, 0, 90)) << "cell " << c.x << "," << c.y;
       EXPECT_EQ(s.ShownPixel(x1 - 1, y1 - 1), RGB(30, 0, 90)) << "cell " << c.x << "," << c.y;
