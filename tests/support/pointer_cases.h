@@ -50,9 +50,8 @@ inline std::vector<COLORREF> Field(const CAutomatonDlg& dlg) {
 inline std::string ReadOutOf(CAutomatonDlg& dlg, CPoint p, bool dragging) {
   std::scoped_lock lock(dlg.m_fieldLock);
   char text[READ_OUT_CAPACITY];
-  return std::string(
-      FormatReadOut(text, FieldCellAt(dlg.m_picture, dlg.m_zoom, {dlg.m_viewX, dlg.m_viewY}, p),
-                    dragging));
+  return std::string(FormatReadOut(
+      text, FieldCellAt(dlg.m_picture, dlg.m_zoom, {dlg.m_viewX, dlg.m_viewY}, p), dragging));
 }
 
 inline void SetView(CAutomatonDlg& dlg, int zoom, int x, int y) {

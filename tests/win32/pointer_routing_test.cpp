@@ -23,7 +23,8 @@ void SendPointerTo(POINT screen, DWORD buttons) {
     POINT at{};
     ::GetCursorPos(&at);
     return at.x == screen.x && at.y == screen.y;
-  })) << "the pointer did not reach " << screen.x << "," << screen.y;
+  })) << "the pointer did not reach "
+      << screen.x << "," << screen.y;
   // What the input started (a click's command) is served before the case looks.
   ServeMessagesFor(30);
 }
@@ -38,8 +39,8 @@ class CWin32PointerDriver : public IPointerDriver {
   }
   std::string Text(int id) override { return m_s.Text(id); }
   void Press(PointerButton b, CPoint at) override {
-    SendPointerTo(Screen(at), b == PointerButton::Left ? MOUSEEVENTF_LEFTDOWN
-                                                       : MOUSEEVENTF_RIGHTDOWN);
+    SendPointerTo(Screen(at),
+                  b == PointerButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
   }
   void Move(CPoint to) override { SendPointerTo(Screen(to), 0); }
   void Release(PointerButton b, CPoint at) override {
@@ -47,28 +48,28 @@ class CWin32PointerDriver : public IPointerDriver {
   }
   bool ClickAboutOkOver(CPoint over, const std::function<void()>& whileHeld) override {
     bool closed = false;
-    const bool opened = WithModal(
-        [&] { ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
-        [&](HWND about) {
-          HWND ok = ::GetDlgItem(about, IDOK);
-          ASSERT_NE(ok, nullptr);
-          RECT okRect{}, aboutRect{};
-          ::GetWindowRect(ok, &okRect);
-          ::GetWindowRect(about, &aboutRect);
-          const POINT target = Screen(over);
-          const int dx = target.x - (okRect.left + okRect.right) / 2;
-          const int dy = target.y - (okRect.top + okRect.bottom) / 2;
-          ::SetWindowPos(about, nullptr, aboutRect.left + dx, aboutRect.top + dy, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-          ServeMessagesFor(30);
-          SendPointerTo(target, MOUSEEVENTF_LEFTDOWN);
-          SendPointerTo({target.x + 2, target.y + 1}, 0);
-          SendPointerTo({target.x + 1, target.y + 2}, 0);
-          whileHeld();
-          SendPointerTo({target.x + 1, target.y + 2}, MOUSEEVENTF_LEFTUP);
-          closed = WaitUntil([&] { return !::IsWindowVisible(about); });
-          if (!closed) ::PostMessageW(about, WM_CLOSE, 0, 0);
-        });
+    const bool opened =
+        WithModal([&] { ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
+                  [&](HWND about) {
+                    HWND ok = ::GetDlgItem(about, IDOK);
+                    ASSERT_NE(ok, nullptr);
+                    RECT okRect{}, aboutRect{};
+                    ::GetWindowRect(ok, &okRect);
+                    ::GetWindowRect(about, &aboutRect);
+                    const POINT target = Screen(over);
+                    const int dx = target.x - (okRect.left + okRect.right) / 2;
+                    const int dy = target.y - (okRect.top + okRect.bottom) / 2;
+                    ::SetWindowPos(about, nullptr, aboutRect.left + dx, aboutRect.top + dy, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    ServeMessagesFor(30);
+                    SendPointerTo(target, MOUSEEVENTF_LEFTDOWN);
+                    SendPointerTo({target.x + 2, target.y + 1}, 0);
+                    SendPointerTo({target.x + 1, target.y + 2}, 0);
+                    whileHeld();
+                    SendPointerTo({target.x + 1, target.y + 2}, MOUSEEVENTF_LEFTUP);
+                    closed = WaitUntil([&] { return !::IsWindowVisible(about); });
+                    if (!closed) ::PostMessageW(about, WM_CLOSE, 0, 0);
+                  });
     return opened && closed;
   }
 
