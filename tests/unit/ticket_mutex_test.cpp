@@ -84,10 +84,13 @@ TEST(TicketMutex, TryLockFailsWhileHeldOrWhileSomeoneWaits) {
   WaitUntilQueued(mutex, 1);
   EXPECT_FALSE(tryLockFromAnotherThread()) << "held, one waiting";
   mutex.unlock();
-  // The lock now belongs to the waiter, whether or not it has woken yet.
-  const bool jumped = mutex.try_lock();
-  if (jumped) mutex.unlock();
-  EXPECT_FALSE(jumped) << "released to a waiter";
+  // The lock now belongs to the waiter, whether or not it has woken yet: try_lock may take it
+  // only once the waiter has been and gone.
+  if (mutex.try_lock()) {
+    EXPECT_EQ(log, (std::vector<std::string>{"waiter"}))
+        << "taken from the waiter it was released to";
+    mutex.unlock();
+  }
   waiter.join();
 
   ASSERT_TRUE(mutex.try_lock()) << "free again";
