@@ -20,6 +20,7 @@ folder=$(basename "${zips[0]}" .zip)
 expected=$(printf '%s\n' Mottle.exe README.txt ring-or-xor.exe ring-or.exe ring-xor2.exe \
   ring-xor3.exe torus-xor5-dot.exe torus-xor5-star.exe torus-xor9-star.exe)
 actual=$(cd "$work" && find . -type f | sed 's#^\./##' | sort)
+# shellcheck disable=SC2001 # the folder goes before every line, which no expansion does
 [[ "$actual" == "$(sed "s#^#$folder/#" <<<"$expected" | sort)" ]] ||
   fail "the zip holds other files than expected:"$'\n'"$actual"
 
