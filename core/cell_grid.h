@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 constexpr int GRID_MAX_X = 380;
 constexpr int GRID_MAX_Y = 310;

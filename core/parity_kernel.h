@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/progress_sink.h"
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 // The exclusive-or of a cell and its four orthogonal neighbours.
 constexpr COLORREF ParityOf(COLORREF centre, COLORREF left, COLORREF below, COLORREF right,

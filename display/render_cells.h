@@ -4,7 +4,7 @@
 
 #include "core/progress_sink.h"
 #include "display/viewport.h"
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 #include "platform/gdi.h"
 
 // What a redraw reads: the current plane (column-major, GRID_MAX_Y cells per column), its live

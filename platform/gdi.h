@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 #include "platform/resource_lookup.h"
 
 class CDialog;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 #include "platform/resource_lookup.h"
 
 class CBitmap;

@@ -47,7 +47,7 @@
 #undef AppendMenu
 #undef LoadBitmap
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 #include <string>
 #include <string_view>
