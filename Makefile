@@ -1,7 +1,8 @@
 # The entry points: `make run` builds and starts Mottle, `make test` builds and runs every
 # test, `make bench` runs the benchmarks, `make windows` cross-builds the Windows programs and
 # `make package` builds the Debian package and the Windows zip. Each installs what it needs
-# first.
+# first. Each build directory is configured from its preset in CMakePresets.json; BUILD_DIR,
+# WIN_BUILD_DIR and CMAKE_FLAGS still choose other directories and add cache settings.
 BUILD_DIR ?= build
 WIN_BUILD_DIR ?= build-win
 JOBS ?= $(shell nproc)
@@ -15,7 +16,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD_DIR)/build.ninja: | deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
 build: deps $(BUILD_DIR)/build.ninja
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -33,7 +34,7 @@ bench: build
 # The Windows programs, cross-built with MinGW-w64: Mottle.exe and the console programs in
 # $(WIN_BUILD_DIR)/bin/, with the tests that run under Wine beside them.
 windows: deps
-	@cmake -S . -B $(WIN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@cmake --preset windows -B $(WIN_BUILD_DIR) >/dev/null
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
 
 # The Debian package into $(BUILD_DIR)/packages, and the Windows zip into
@@ -45,7 +46,7 @@ package: build windows
 # Each fuzz target for FUZZ_SECONDS (default ten minutes) instead of the test run's half minute.
 FUZZ_SECONDS ?= 600
 fuzz: deps
-	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTTLE_BENCH=OFF -DMOTTLE_FUZZ=ON >/dev/null
+	@cmake --preset fuzz -B $(BUILD_DIR)-fuzz >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 

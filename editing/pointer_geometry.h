@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 // The screen cell under a point inside the picture area, counted from its top-left corner.
 constexpr CPoint ScreenCellAt(const CRect& picture, int zoom, CPoint p) {

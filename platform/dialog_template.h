@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 enum class ControlKind {
   PushButton,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 class CDialog;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 class CDialog;
 

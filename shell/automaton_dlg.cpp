@@ -115,6 +115,14 @@ bool CAutomatonDlg::OnCommand(UINT id) {
   return CDialog::OnCommand(id);
 }
 
+// The window has no OK button: IDOK comes from Enter when the default button "&Step" cannot
+// take it, which is while a job has it locked. Ending the window then would hide it and leave
+// an Auto job running with nothing to stop it, so the command is dropped; only Cancel and Close
+// end the window. Should IDOK come while no job runs, it presses "&Step" as Enter does.
+void CAutomatonDlg::OnOK() {
+  if (GetDlgItem(IDC_STEP).IsWindowEnabled()) OnStep();
+}
+
 void CAutomatonDlg::OnCancel() {
   // A running Auto job sees the box off at its next test and ends; the platform waits for it
   // before the window goes.

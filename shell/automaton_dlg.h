@@ -32,6 +32,7 @@ class CAutomatonDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
   bool OnCommand(UINT id) override;
+  void OnOK() override;
   void OnCancel() override;
   void OnSysCommand(UINT nID, LPARAM lParam) override;
   void OnPaint() override;

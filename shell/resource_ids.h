@@ -2,7 +2,7 @@
 // message table and the platform share.
 #pragma once
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDS_ABOUTBOX = 101;

@@ -26,6 +26,13 @@ class CAPABILITY("mutex") CTicketMutex {
     return true;
   }
 
+  // How many threads have taken a ticket and wait behind the one being served. Tests read it
+  // to know that a thread has queued before the next one comes, so arrival order is known.
+  std::uint64_t Waiting() const {
+    std::scoped_lock guard(m_mutex);
+    return m_nextTicket == m_serving ? 0 : m_nextTicket - m_serving - 1;
+  }
+
   void unlock() RELEASE() {
     {
       std::scoped_lock guard(m_mutex);
@@ -35,7 +42,7 @@ class CAPABILITY("mutex") CTicketMutex {
   }
 
  private:
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::condition_variable m_turn;
   std::uint64_t m_nextTicket = 0;
   std::uint64_t m_serving = 0;

@@ -539,7 +539,13 @@ void CQtDialogWindow::keyPressEvent(QKeyEvent* event) {
         if (c->widget == b) id = cid;
       }
     }
-    if (QWidget* w = ControlWidget(id); w != nullptr && w->isEnabled()) RunCommand(id);
+    // A default button that cannot take Enter leaves it to the dialog as IDOK, as the system's
+    // dialog manager does; the dialog decides what OK means then.
+    if (QWidget* w = ControlWidget(id); w != nullptr && w->isEnabled()) {
+      RunCommand(id);
+    } else if (id != IDOK) {
+      RunCommand(IDOK);
+    }
     event->accept();
     return;
   }

@@ -10,6 +10,7 @@
 // windows.h first: the other system headers need its types.
 #include <windows.h>
 // Then the common controls and dialogs.
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <process.h>
@@ -46,7 +47,7 @@
 #undef AppendMenu
 #undef LoadBitmap
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 #include <string>
 #include <string_view>
@@ -56,5 +57,7 @@ namespace win32 {
 // UTF-8, as the program holds its texts, to the system's UTF-16 and back.
 std::wstring Widen(std::string_view text);
 std::string Narrow(const wchar_t* text, int length = -1);
+// The program's name: the executable's file name without its folder and its extension.
+std::string ApplicationName();
 
 }  // namespace win32

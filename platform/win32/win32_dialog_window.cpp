@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi.h"
+#include "platform/win_app.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ constexpr UINT PUMP_INTERVAL_MS = 15;
 // The template's font, as the system's own dialogs have it.
 constexpr WORD FONT_POINTS = 8;
 constexpr const wchar_t* FONT_NAME = L"MS Sans Serif";
+
+// The system's own Minimize entry of a window without a minimise box, kept usable under this
+// command of the same family: the system reserves the four low bits of a system command and
+// every handler of one masks them off, so choosing it minimises as SC_MINIMIZE does.
+constexpr UINT MINIMIZE_ENTRY = SC_MINIMIZE | 0x1;
 
 // Predefined control classes by atom, as a dialog template names them.
 constexpr WORD BUTTON_ATOM = 0x0080;
@@ -80,10 +86,7 @@ CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
   CTemplateWriter w;
   DWORD style = DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   DWORD exStyle = 0;
-  if (layout.appWindow) {
-    style |= WS_MINIMIZEBOX;
-    exStyle |= WS_EX_APPWINDOW;
-  }
+  if (layout.appWindow) exStyle |= WS_EX_APPWINDOW;
   w.Dword(style);
   w.Dword(exStyle);
   w.Word(static_cast<WORD>(layout.controls.size()));
@@ -119,6 +122,14 @@ CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
 bool IsPointerBlocker(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton ||
          kind == ControlKind::PushLikeCheckBox || kind == ControlKind::Edit;
+}
+
+// Whether Shift, Ctrl or Alt was down when the key now being handled was pressed.
+bool ModifierHeld() {
+  for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+    if (::GetKeyState(vk) < 0) return true;
+  }
+  return false;
 }
 
 CPoint PointOf(LPARAM lParam) {
@@ -225,6 +236,9 @@ INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM 
 }
 
 void CWin32DialogWindow::InitDialog() {
+  MeasureScale();
+  if (Scaled()) ScaleStandardLayout();
+  CentreOverOwner();
   for (const ControlTemplate& c : m_layout.controls) {
     if (c.kind == ControlKind::StaticIcon && c.id != IDC_STATIC) {
       if (HICON icon = FindIconResource(c.iconId)) {
@@ -250,6 +264,7 @@ void CWin32DialogWindow::InitDialog() {
       ::SetWindowSubclass(child, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
   }
+  if (m_layout.appWindow) KeepMinimizeEntry();
   m_dialog.AttachBackend(this);
   const bool focusFirst = m_dialog.OnInitDialog();
   if (focusFirst) {
@@ -271,6 +286,102 @@ void CWin32DialogWindow::InitDialog() {
   if (m_observer) m_observer(*this);
 }
 
+// A process that is aware of the display's resolution gets dialog units converted at the
+// display's own base units; the standard ones are those of the same font at 96 dots per inch,
+// measured as the system measures a dialog font: the height of its cells, and the average
+// width of the 52 letters.
+void CWin32DialogWindow::MeasureScale() {
+  HDC screen = ::GetDC(m_hwnd);
+  m_dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  if (m_dpi <= 0) m_dpi = STANDARD_DPI;
+  if (Scaled()) {
+    HFONT font = ::CreateFontW(-::MulDiv(FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FONT_NAME);
+    HGDIOBJ old = ::SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen, &metrics);
+    static const wchar_t LETTERS[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    ::GetTextExtentPoint32W(screen, LETTERS, 52, &extent);
+    ::SelectObject(screen, old);
+    ::DeleteObject(font);
+    m_standardBaseX = (extent.cx / 26 + 1) / 2;
+    m_standardBaseY = metrics.tmHeight;
+  }
+  ::ReleaseDC(m_hwnd, screen);
+}
+
+// On a denser display the system converts the template at the display's base units, which do
+// not grow exactly as the display's scale does: the picture, shown at that scale, would outgrow
+// its frame and the frame its neighbours. So every control, and the client area, is laid out at
+// the standard scale and then grown by the display's factor, as the Qt layer does.
+void CWin32DialogWindow::ScaleStandardLayout() {
+  std::size_t index = 0;
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD);
+       child != nullptr && index < m_layout.controls.size();
+       child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
+    const CRect r = ToReal(StandardRect(m_layout.controls[index]));
+    ::MoveWindow(child, r.left, r.top, r.Width(), r.Height(), FALSE);
+  }
+  const CSize client = GetClientSize();
+  RECT frame{0, 0, ToReal(client.cx), ToReal(client.cy)};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
+  RECT now;
+  ::GetWindowRect(m_hwnd, &now);
+  // Grown about the same centre, where the system had put it.
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  ::SetWindowPos(m_hwnd, nullptr, (now.left + now.right - w) / 2, (now.top + now.bottom - h) / 2, w,
+                 h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A control's rectangle as the system would place it at the standard scale, its place and size
+// converted apart, as the system converts them.
+CRect CWin32DialogWindow::StandardRect(const ControlTemplate& c) const {
+  const int left = ::MulDiv(c.x, m_standardBaseX, 4);
+  const int top = ::MulDiv(c.y, m_standardBaseY, 8);
+  return CRect{left, top, left + ::MulDiv(c.cx, m_standardBaseX, 4),
+               top + ::MulDiv(c.cy, m_standardBaseY, 8)};
+}
+
+// The template's DS_CENTER centres a dialog on the screen's work area; a dialog with an owner
+// opens centred over its owner instead, wherever that is, kept inside the owner's work area.
+void CWin32DialogWindow::CentreOverOwner() {
+  HWND owner = ::GetWindow(m_hwnd, GW_OWNER);
+  if (owner == nullptr) return;
+  RECT o, d;
+  ::GetWindowRect(owner, &o);
+  ::GetWindowRect(m_hwnd, &d);
+  const int w = d.right - d.left, h = d.bottom - d.top;
+  int x = (o.left + o.right - w) / 2, y = (o.top + o.bottom - h) / 2;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& area = monitor.rcWork;
+    x = std::max<int>(area.left, std::min<int>(x, area.right - w));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
+  }
+  ::SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The main window has no minimise box, so the system greys its own Minimize entry whenever the
+// system menu opens; the entry keeps its place and text under a command the system leaves alone.
+void CWin32DialogWindow::KeepMinimizeEntry() {
+  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
+  if (menu == nullptr) return;
+  const int n = ::GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    if (::GetMenuItemID(menu, i) != SC_MINIMIZE) continue;
+    wchar_t text[64] = L"";
+    ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+    ::ModifyMenuW(menu, i, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, text);
+    return;
+  }
+  // A system that left the entry out of a window without a minimise box gets it back, first.
+  ::InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, L"Mi&nimize");
+}
+
 INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SERVE_UI_CALL:
@@ -289,8 +400,16 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       m_dialog.OnSysCommand(SC_CLOSE, 0);
       return TRUE;
+    case WM_INITMENUPOPUP:
+      // A minimised window cannot be minimised again.
+      if (HIWORD(lParam)) {
+        ::EnableMenuItem(reinterpret_cast<HMENU>(wParam), MINIMIZE_ENTRY,
+                         MF_BYCOMMAND | (::IsIconic(m_hwnd) ? MF_GRAYED : MF_ENABLED));
+      }
+      return FALSE;
     case WM_HELP:
-      m_dialog.OnCommand(ID_HELP);
+      // The system sends it for F1 with Shift or Ctrl held too; help is F1 on its own.
+      if (!ModifierHeld()) m_dialog.OnCommand(ID_HELP);
       return TRUE;
     case WM_PAINT:
       OnPaintMessage();
@@ -342,7 +461,7 @@ void CWin32DialogWindow::OnPaintMessage() {
 }
 
 bool CWin32DialogWindow::ReachesWindow(CPoint p) const {
-  const CSize client = GetClientSize();
+  const CSize client = RealClientSize();
   if (p.x < 0 || p.y < 0 || p.x >= client.cx || p.y >= client.cy) return false;
   const POINT pt{p.x, p.y};
   HWND child = ::ChildWindowFromPointEx(m_hwnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
@@ -352,8 +471,10 @@ bool CWin32DialogWindow::ReachesWindow(CPoint p) const {
   return c == nullptr || !IsPointerBlocker(c->kind);
 }
 
-void CWin32DialogWindow::ReportPointer(UINT message, CPoint p) {
-  if (!ReachesWindow(p)) return;
+void CWin32DialogWindow::ReportPointer(UINT message, CPoint real) {
+  if (!ReachesWindow(real)) return;
+  // The pixel of the standard scale that this real pixel shows.
+  const CPoint p{real.x * STANDARD_DPI / m_dpi, real.y * STANDARD_DPI / m_dpi};
   switch (message) {
     case WM_MOUSEMOVE:
       m_dialog.OnMouseMove(0, p);
@@ -537,6 +658,12 @@ void CWin32DialogWindow::FocusAndSelectAll(int id) {
 CRect CWin32DialogWindow::GetControlRect(int id) const {
   HWND w = Item(id);
   if (w == nullptr) return {};
+  if (Scaled()) {
+    if (w == m_progress) return m_progressRect;
+    for (const ControlTemplate& c : m_layout.controls) {
+      if (c.id == id) return StandardRect(c);
+    }
+  }
   RECT r;
   ::GetWindowRect(w, &r);
   ::MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&r), 2);
@@ -580,12 +707,22 @@ bool CWin32DialogWindow::IsIconic() const {
 }
 
 CSize CWin32DialogWindow::GetClientSize() const {
+  if (Scaled()) {
+    return CSize{::MulDiv(m_layout.cx, m_standardBaseX, 4),
+                 ::MulDiv(m_layout.cy, m_standardBaseY, 8)};
+  }
+  return RealClientSize();
+}
+
+CSize CWin32DialogWindow::RealClientSize() const {
   RECT r;
   ::GetClientRect(m_hwnd, &r);
   return CSize{r.right - r.left, r.bottom - r.top};
 }
 
-void CWin32DialogWindow::CreateProgress(int id, const CRect& rect) {
+void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
+  m_progressRect = standard;
+  const CRect rect = ToReal(standard);
   m_progress = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
                                  rect.left, rect.top, rect.Width(), rect.Height(), m_hwnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -628,7 +765,9 @@ void CWin32DialogWindow::RepaintShownArea() {
   }
 }
 
-// One blit of the shown part: our pixels keep red in the low byte, the screen's DIB blue.
+// One blit of the shown part: our pixels keep red in the low byte, the screen's DIB blue. On a
+// denser display each pixel is shown as a block of the display's scale, nearest-neighbour, so
+// cells stay sharp.
 void CWin32DialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
   if (m_paintDc == nullptr || !source.IsCreated()) return;
   const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
@@ -651,14 +790,17 @@ void CWin32DialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, 
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  ::SetDIBitsToDevice(m_paintDc, dest.left, dest.top, static_cast<DWORD>(w), static_cast<DWORD>(h),
-                      0, 0, 0, static_cast<UINT>(h), m_stage.data(), &info, DIB_RGB_COLORS);
-  m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
+  const CRect shown = ToReal(CRect{dest.left, dest.top, dest.left + w, dest.top + h});
+  ::SetStretchBltMode(m_paintDc, COLORONCOLOR);
+  ::StretchDIBits(m_paintDc, shown.left, shown.top, shown.Width(), shown.Height(), 0, 0, w, h,
+                  m_stage.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  m_shownArea = shown;
 }
 
 void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
   if (m_paintDc != nullptr && icon != nullptr) {
-    ::DrawIconEx(m_paintDc, p.x, p.y, SystemIcon(icon, true), 0, 0, 0, nullptr, DI_NORMAL);
+    ::DrawIconEx(m_paintDc, ToReal(p.x), ToReal(p.y), SystemIcon(icon, true), 0, 0, 0, nullptr,
+                 DI_NORMAL);
   }
 }
 
@@ -688,23 +830,33 @@ std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
   cc.lpCustColors = custom;
   // The system's colour value has red in the low byte too.
   cc.rgbResult = initial;
-  cc.Flags = CC_RGBINIT;
+  // The custom-colour part open from the start, and every colour offered, not only solid ones.
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
   if (!::ChooseColorW(&cc)) return std::nullopt;
   return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
 }
 
 std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
-  wchar_t file[MAX_PATH * 4] = L"";
+  std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = m_hwnd;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = static_cast<DWORD>(std::size(file));
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
   // No filter, and the chosen file need not exist: a typed name that cannot be read is
   // reported on loading.
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
-  return win32::Narrow(file);
+  if (!::GetOpenFileNameW(&ofn)) {
+    // A name that does not fit is never taken cut short: the user is told, and nothing loads.
+    if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+      const CWinApp* app = AfxGetApp();
+      MessageBox("The file name is too long.", app != nullptr ? app->m_pszAppName : std::string(),
+                 MB_OK | MB_ICONWARNING);
+    }
+    return std::nullopt;
+  }
+  file.back() = L'\0';
+  return win32::Narrow(file.data());
 }
 
 void CWin32DialogWindow::EndDialog(int result) {

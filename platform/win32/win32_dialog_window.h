@@ -35,6 +35,9 @@ class CWin32DialogWindow : public IWindowBackend {
   void SetInitObserver(std::function<void(CWin32DialogWindow&)> observer) {
     m_observer = std::move(observer);
   }
+  // The longest path, in UTF-16 units with the terminating NUL, that the file-open dialog
+  // takes; a longer choice is refused with a message. Tests make it short.
+  void SetFileNameCapacity(std::size_t units) { m_fileNameCapacity = units; }
   // Something was published (a job has started, or this thread redrew): the pump shows it.
   void StartPump();
   void ApplyPending();
@@ -81,9 +84,23 @@ class CWin32DialogWindow : public IWindowBackend {
                                       UINT_PTR id, DWORD_PTR self);
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void InitDialog();
+  void CentreOverOwner();
+  void KeepMinimizeEntry();
   void OnCommandMessage(WPARAM wParam, LPARAM lParam);
   void OnPaintMessage();
+  // p in the client's real pixels; the window hears it at the standard scale.
   void ReportPointer(UINT message, CPoint p);
+  // The display's scale: real pixels from standard ones and back, and the system's
+  // conversion of dialog units at the standard 96 dots per inch.
+  void MeasureScale();
+  void ScaleStandardLayout();
+  bool Scaled() const { return m_dpi != STANDARD_DPI; }
+  int ToReal(int v) const { return ::MulDiv(v, m_dpi, STANDARD_DPI); }
+  CRect ToReal(const CRect& r) const {
+    return CRect{ToReal(r.left), ToReal(r.top), ToReal(r.right), ToReal(r.bottom)};
+  }
+  CRect StandardRect(const ControlTemplate& c) const;
+  CSize RealClientSize() const;
   bool ReachesWindow(CPoint p) const;
   void SetEnabled(int id, bool enable);
   bool FocusIsParked() const;
@@ -94,12 +111,21 @@ class CWin32DialogWindow : public IWindowBackend {
   HWND Item(int id) const;
   WIN_HICON SystemIcon(HICON icon, bool big);
 
+  static constexpr int STANDARD_DPI = 96;
+
   CDialog& m_dialog;
   const DialogTemplate& m_layout;
   HWND m_hwnd = nullptr;
   std::map<int, std::unique_ptr<Control>> m_controls;
   HWND m_progress = nullptr;
   int m_progressId = 0;
+  // Where the dialog asked for the progress bar, at the standard scale.
+  CRect m_progressRect;
+  // The display's dots per inch, and the dialog font's base units at 96 of them: on a denser
+  // display the window keeps the layout, the live size and the pointer mapping of the standard
+  // scale, and only the picture is shown larger.
+  int m_dpi = STANDARD_DPI;
+  int m_standardBaseX = 0, m_standardBaseY = 0;
   std::function<bool()> m_jobsRunning;
   std::function<void(CWin32DialogWindow&)> m_observer;
   CUiCall m_uiCall;
@@ -114,6 +140,8 @@ class CWin32DialogWindow : public IWindowBackend {
   std::vector<std::uint32_t> m_stage;
   CRect m_shownArea;
   std::map<std::pair<HICON, bool>, WIN_HICON> m_icons;
+  // As long as the system's longest path.
+  std::size_t m_fileNameCapacity = 32768;
 
   // Progress, label texts and repaint requests that workers publish and the pump shows.
   CPublishedState m_published;

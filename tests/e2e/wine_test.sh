@@ -96,7 +96,7 @@ click_at "$(cell_x 30 1)" "$(cell_y 20 1)"
 park_pointer
 wait_until 5 "the clicked cell to take the pen colour" cell_now 30 20 1 $PEN
 shot=$(snap painted)
-cell_is "$shot" 31 20 1 $FILL && cell_is "$shot" 30 21 1 $FILL || fail "painting spilled over"
+{ cell_is "$shot" 31 20 1 $FILL && cell_is "$shot" 30 21 1 $FILL; } || fail "painting spilled over"
 xdotool mousemove "$((WIN_X + $(cell_x 100 1)))" "$((WIN_Y + $(cell_y 200 1)))" mousedown 1
 for x in 103 106 109; do
   sleep 0.15

@@ -332,6 +332,15 @@ class CQtWindowDriver : public IWindowDriver {
     }
   }
 
+  void MoveTo(CPoint screen) override {
+    W().move(screen.x, screen.y);
+    ServeEventsFor(20);
+  }
+  void EnterWithTheDefaultButtonLocked() override {
+    // The key on the window itself, as Qt hands it on when the focus widget does not take it.
+    QTest::keyClick(&W(), Qt::Key_Return);
+  }
+
   std::size_t OpenWindows() override { return m_s.Platform().OpenWindows().size(); }
   bool WorkerLeft() override { return m_s.Platform().WorkersRunning(m_last); }
   std::vector<std::string> ShownWindows() override {

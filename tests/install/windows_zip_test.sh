@@ -20,6 +20,7 @@ folder=$(basename "${zips[0]}" .zip)
 expected=$(printf '%s\n' Mottle.exe README.txt ring-or-xor.exe ring-or.exe ring-xor2.exe \
   ring-xor3.exe torus-xor5-dot.exe torus-xor5-star.exe torus-xor9-star.exe)
 actual=$(cd "$work" && find . -type f | sed 's#^\./##' | sort)
+# shellcheck disable=SC2001 # the folder goes before every line, which no expansion does
 [[ "$actual" == "$(sed "s#^#$folder/#" <<<"$expected" | sort)" ]] ||
   fail "the zip holds other files than expected:"$'\n'"$actual"
 
@@ -59,9 +60,10 @@ grep -Eq '^SizeOfStackReserve[[:space:]]+0*100000$' <<<"$headers" ||
 rc=$(resources "$mottle")
 # Icon group 1 and the side of each of its images, 256 written as 0.
 sides=$(sed -n '/^1 14 /,/^END/s/^ *"\\\([0-7]*\)\\\([0-7]*\)\\000\\000", 1, 32,.*/\1 \2/p' <<<"$rc" |
-  while read -r w h; do [[ $w == "$h" ]] && echo $((8#$w == 0 ? 256 : 8#$w)); done | sort -n)
-[[ $(echo $sides) == "16 24 32 48 256" ]] ||
-  fail "Mottle.exe's icon group 1 holds the sizes '$(echo $sides)', not 16 24 32 48 256"
+  while read -r w h; do [[ $w == "$h" ]] && echo $((8#$w == 0 ? 256 : 8#$w)); done | sort -n |
+  paste -sd ' ')
+[[ $sides == "16 24 32 48 256" ]] ||
+  fail "Mottle.exe's icon group 1 holds the sizes '$sides', not 16 24 32 48 256"
 # The manifest, resource 1 of type 24, back as the XML text it was.
 manifest=$(sed -n '/^1 24 /,/^END/s/^ *"\(.*\)\\n"$/\1/p' <<<"$rc" | sed 's/""/"/g')
 for want in '<dpiAware[^>]*>true</dpiAware>' 'name="Microsoft.Windows.Common-Controls" version="6\.0\.0\.0"' \

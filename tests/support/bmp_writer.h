@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx_types.h"
+#include "platform/window_types.h"
 
 // A picture as the program sees one: width x height colours in rows from the top.
 struct BmpPicture {

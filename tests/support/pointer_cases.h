@@ -114,7 +114,7 @@ inline void CheckPressesOnTheProgressBarPaintNothing(IPointerDriver& d) {
   d.Move(inPicture);
   d.Release(PointerButton::Right, inPicture);
   const CPoint panned = PannedOrigin({100, 100}, priming, inPicture, 5);
-  EXPECT_EQ(CPoint(dlg.m_viewX, dlg.m_viewY), panned) << "not panned from the last right press";
+  EXPECT_EQ((CPoint{dlg.m_viewX, dlg.m_viewY}), panned) << "not panned from the last right press";
   EXPECT_EQ(dlg.m_dragging, 0);
   EXPECT_TRUE(Field(dlg) == before);
 }

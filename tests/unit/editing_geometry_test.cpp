@@ -22,8 +22,8 @@ TEST(PointerGeometry, CellsUnderPointsAndTheReadOut) {
   char text[READ_OUT_CAPACITY];
   EXPECT_EQ(FormatReadOut(text, CPoint{12, 20}, false), "(12;20)");
   EXPECT_EQ(FormatReadOut(text, CPoint{0, 7}, true), "(0;7)Drag");
-  EXPECT_EQ(FormatReadOut(text, CPoint{INT_MIN, INT_MIN}, true),
-            "(" + std::to_string(INT_MIN) + ";" + std::to_string(INT_MIN) + ")Drag");
+  // int is 32 bits on every platform we build for.
+  EXPECT_EQ(FormatReadOut(text, CPoint{INT_MIN, INT_MIN}, true), "(-2147483648;-2147483648)Drag");
 }
 
 TEST(PointerGeometry, APanMovesByWholeCellsTruncatedTowardZero) {

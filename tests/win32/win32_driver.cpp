@@ -16,6 +16,7 @@
 namespace {
 
 constexpr WPARAM SYSTEM_CLOSE = 0xF060;  // SC_CLOSE
+constexpr UINT WM_KEYF1 = 0x004D;        // posted by the system for the help key
 
 std::string KindOf(HWND w) {
   const std::string cls = ClassOf(w);
@@ -301,7 +302,10 @@ void CWin32WindowDriver::PressKey(Key key, unsigned modifiers) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < deadline) {
     MSG msg;
-    if (!::PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    // The help key the system posts for F1 goes before the keys that follow it, as posted
+    // messages do, so that it is handled with the modifiers still held.
+    if (!::PeekMessageW(&msg, nullptr, WM_KEYF1, WM_KEYF1, PM_REMOVE) &&
+        !::PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
       ::Sleep(0);
       continue;
     }
@@ -596,6 +600,17 @@ void CWin32WindowDriver::End(Ending how) {
       ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
       break;
   }
+}
+
+void CWin32WindowDriver::MoveTo(CPoint screen) {
+  ::SetWindowPos(m_s.Hwnd(), nullptr, screen.x, screen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ServeMessagesFor(20);
+}
+
+void CWin32WindowDriver::EnterWithTheDefaultButtonLocked() {
+  // Windows' dialog manager answers Enter with IDOK when the default button is disabled; Wine's
+  // sends nothing, so the command is sent as Windows would.
+  ::SendMessageW(m_s.Hwnd(), WM_COMMAND, IDOK, 0);
 }
 
 std::vector<std::string> CWin32WindowDriver::ShownWindows() {

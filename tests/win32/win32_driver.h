@@ -46,6 +46,8 @@ class CWin32WindowDriver : public IWindowDriver {
   std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
                                                    std::optional<std::string> path) override;
   void End(Ending how) override;
+  void MoveTo(CPoint screen) override;
+  void EnterWithTheDefaultButtonLocked() override;
 
   std::size_t OpenWindows() override { return TestPlatform().OpenWindows().size(); }
   bool WorkerLeft() override { return TestPlatform().RunningWorkers(m_last) > 0; }

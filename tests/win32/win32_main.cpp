@@ -17,6 +17,9 @@ CWin32Platform& TestPlatform() {
 }
 
 int main(int argc, char** argv) {
+  // As Mottle.exe declares itself: aware of the display's resolution, so that the system does
+  // not stretch its windows and the layer's own scaling is what the tests see.
+  ::SetProcessDPIAware();
   ::testing::InitGoogleTest(&argc, argv);
   CWin32Platform platform;
   g_platform = &platform;

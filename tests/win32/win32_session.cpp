@@ -260,13 +260,23 @@ void PressKey(UINT vk) {
 }
 
 void PressHardwareKey(UINT vk) {
-  INPUT keys[2] = {};
-  for (INPUT& k : keys) {
+  PressHardwareKey(vk, {});
+}
+
+void PressHardwareKey(UINT vk, std::initializer_list<UINT> held) {
+  std::vector<INPUT> keys;
+  const auto key = [&keys](UINT code, bool up) {
+    INPUT k{};
     k.type = INPUT_KEYBOARD;
-    k.ki.wVk = static_cast<WORD>(vk);
-  }
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  ::SendInput(2, keys, sizeof(INPUT));
+    k.ki.wVk = static_cast<WORD>(code);
+    k.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(k);
+  };
+  for (UINT h : held) key(h, false);
+  key(vk, false);
+  key(vk, true);
+  for (auto h = std::rbegin(held); h != std::rend(held); ++h) key(*h, true);
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
 }
 
 int GenerationLabel(const Win32Session& s) {

@@ -7,6 +7,7 @@
 #include "platform/win32/win32_api.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ void PressKey(UINT vk);
 // Presses and releases a key through the system's input, as the keyboard would; it reaches
 // the foreground window once this thread serves its messages.
 void PressHardwareKey(UINT vk);
+// The same with these keys (VK_SHIFT, VK_CONTROL, VK_MENU) held down around it.
+void PressHardwareKey(UINT vk, std::initializer_list<UINT> held);
 // The number the generation label shows, or -1 when it shows no number.
 int GenerationLabel(const Win32Session& s);
 // The children of a window whose text is exactly this, in z order.

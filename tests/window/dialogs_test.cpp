@@ -44,6 +44,9 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
     EXPECT_EQ(menu[menu.size() - 2], "-") << "below a separator";
 
+    // Away from the screen's centre, where a box centred on the screen would not be centred
+    // over the window.
+    d->MoveTo(CPoint{0, 0});
     const MainWindowState before = StateOf(*d);
     const CSize units = d->Facts().baseUnits;
     const CRect client = DialogUnitsToPixels(CRect{0, 0, ABOUT_DIALOG.cx, ABOUT_DIALOG.cy}, units);
@@ -124,6 +127,22 @@ TEST(Help, F1SaysThatNoHelpIsAvailable) {
     EXPECT_EQ(box->icon, "information");
     EXPECT_TRUE(box->ownedByMain);
     EXPECT_TRUE(d->Shown()) << "help ended the window";
+  });
+}
+
+// F1 is help only on its own: with Shift, Ctrl or Alt held it opens nothing.
+TEST(Help, F1WithAModifierOpensNothing) {
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    for (unsigned modifier : {SHIFT, CTRL, ALT}) {
+      const auto box = d->AnswerNextMessageBox([&] { d->PressKey(Key::F1, modifier); });
+      EXPECT_FALSE(box.has_value())
+          << "F1 with modifier " << modifier << " opened " << (box ? box->text : std::string());
+    }
+    EXPECT_TRUE(d->Shown());
+    EXPECT_TRUE(d->Idle());
+    // F1 on its own still is help.
+    EXPECT_TRUE(d->AnswerNextMessageBox([&] { d->PressKey(Key::F1); }).has_value());
   });
 }
 

@@ -315,6 +315,33 @@ TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
+// Enter while Auto runs finds the default button "&Step" locked and reaches the window as
+// IDOK, which must neither end the window nor leave the job running without one. Esc still
+// ends it, and the job with it.
+TEST(MainWindow, EnterDuringAutoKeepsTheWindowAndEscThenEndsIt) {
+  auto d = MakeWindowDriver();
+  const INT_PTR result = d->Run([&] {
+    d->Click(IDC_AUTO);
+    ASSERT_TRUE(WaitUntil([&] { return d->GenerationLabel() >= 2; }));
+    // Wherever the focus is: on the Auto box, or on a pen field the lock took it from.
+    d->PressKey(Key::Enter);
+    ServeEventsFor(200);
+    d->EnterWithTheDefaultButtonLocked();
+    ServeEventsFor(200);
+    ASSERT_TRUE(d->Shown()) << "Enter ended the window during Auto";
+    EXPECT_TRUE(d->Control(IDC_AUTO).checked) << "Enter turned Auto off";
+    const std::int64_t before = d->Generation();
+    EXPECT_TRUE(WaitUntil([&] { return d->Generation() > before + 1; })) << "Auto stopped";
+    EXPECT_FALSE(d->Control(IDC_STEP).enabled);
+
+    d->PressKey(Key::Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !d->Shown(); }, 3000)) << "Esc went unheard";
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(d->OpenWindows(), 0u);
+  EXPECT_FALSE(d->WorkerLeft()) << "a job outlived its window";
+}
+
 // The ways a user ends the window, idle, during a step or with Auto running.
 enum class During { Nothing, Step, Auto };
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx_types.h"
 #include "platform/platform.h"
+#include "platform/window_types.h"
 #include "tests/support/pointer_cases.h"
 #include "tests/support/window_state.h"
 
@@ -205,6 +205,11 @@ class IWindowDriver : public IPointerDriver {
                                                            std::optional<std::string> path) = 0;
   // Ends the main window the given way.
   virtual void End(Ending how) = 0;
+  // Moves the main window's top left corner to this point of the screen.
+  virtual void MoveTo(CPoint screen) = 0;
+  // Enter as the window hears it with its default button locked: the layer's dialog manager
+  // hands it on to the window itself.
+  virtual void EnterWithTheDefaultButtonLocked() = 0;
 
   // After a run: the program's windows still open, whether a job of the last main window still
   // runs, and the titles of the windows still shown.
