@@ -387,7 +387,10 @@ std::optional<DialogSeen> CQtWindowDriver::OpenAboutBox(DialogClosing how, bool&
                                seen = Seen(about);
                                if (whileOpen) whileOpen();
                                if (const auto key = ClosingKey(how)) {
-                                 PressKey(*key);
+                                 // To the box's own focus, which the box may not yet have
+                                 // been given as the active window on a loaded machine.
+                                 QWidget* focus = about.focusWidget();
+                                 QTest::keyClick(focus != nullptr ? focus : &about, QtKey(*key));
                                } else if (how == DialogClosing::OkButton) {
                                  static_cast<QPushButton*>(about.ControlWidget(IDOK))->click();
                                } else {
