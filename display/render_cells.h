@@ -4,8 +4,8 @@
 
 #include "core/progress_sink.h"
 #include "display/viewport.h"
-#include "platform/window_types.h"
 #include "platform/gdi.h"
+#include "platform/window_types.h"
 
 // What a redraw reads: the current plane (column-major, GRID_MAX_Y cells per column), its live
 // size, the zoom and the view origin, which must lie inside the limits that ClampView keeps.

@@ -4,8 +4,8 @@
 // middle; no cell outside the live area is ever written.
 #pragma once
 
-#include "platform/window_types.h"
 #include "platform/platform.h"
+#include "platform/window_types.h"
 
 // The largest picture that is loaded, in pixels (4096 x 4096): 64 MiB of cells at most. Larger
 // pictures are refused before they are decoded.

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/window_types.h"
 #include "platform/resource_lookup.h"
+#include "platform/window_types.h"
 
 class CDialog;
 

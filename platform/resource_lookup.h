@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/window_types.h"
 #include "platform/dialog_template.h"
+#include "platform/window_types.h"
 
 // One image of an icon: size x size pixels in rows from the top, 0xAARRGGBB with alpha.
 struct IconImage {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window_types.h"
 #include "platform/resource_lookup.h"
+#include "platform/window_types.h"
 
 class CBitmap;
 
