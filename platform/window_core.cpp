@@ -16,9 +16,10 @@ int Scale(int v, int num, int den) {
 }  // namespace
 
 CWindowCore::CWindowCore(CDialog& dialog, const DialogTemplate& layout, INativeWindow& native)
-    : m_dialog(dialog), m_layout(layout), m_native(native), m_uiCall([this] {
-        m_native.PostWake();
-      }) {
+    : m_dialog(dialog),
+      m_layout(layout),
+      m_native(native),
+      m_uiCall([this] { m_native.PostWake(); }) {
   for (const ControlTemplate& c : layout.controls) {
     if (c.kind == ControlKind::DefPushButton) m_defaultButton = c.id;
     if (c.id == IDC_STATIC) continue;

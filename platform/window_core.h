@@ -109,7 +109,9 @@ class CWindowCore : public IWindowBackend {
   };
 
   Control* Find(int id) const;
-  bool Exists(int id) const { return Find(id) != nullptr || (m_progressId != 0 && id == m_progressId); }
+  bool Exists(int id) const {
+    return Find(id) != nullptr || (m_progressId != 0 && id == m_progressId);
+  }
   // Buttons, edit fields and the progress bar keep the pointer from the window.
   bool KeepsPointer(int id) const;
   // The keyboard rests where no tab stop has it.

@@ -78,10 +78,19 @@ class CWindowPlatform : public IPlatform {
     return true;
   }
 
+  // Help is not written yet: the window opened last says so.
+  void ShowHelp(const std::string& appName) override {
+    if (m_open.empty()) return;
+    m_open.back()->MessageBox("No help is available for " + appName + ".", appName,
+                              MB_OK | MB_ICONINFORMATION);
+  }
+
   // The dialog windows open now, the innermost last.
   const std::vector<Window*>& OpenWindows() const { return m_open; }
   // Called for each window once it is built and initialised, before it is shown.
-  void SetWindowObserver(std::function<void(Window&)> observer) { m_observer = std::move(observer); }
+  void SetWindowObserver(std::function<void(Window&)> observer) {
+    m_observer = std::move(observer);
+  }
   int RunningWorkers(const Window* owner) { return m_workers.Running(owner); }
   bool WorkersRunning(const Window* owner) { return RunningWorkers(owner) > 0; }
 

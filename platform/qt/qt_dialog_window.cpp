@@ -24,8 +24,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "platform/qt/qt_pixels.h"
-
 namespace {
 
 // How often the pump shows what workers published: about the display's rate.
@@ -37,21 +35,18 @@ QRect ToQRect(const CRect& r) {
 QString ToQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+// Icon images are 0xAARRGGBB, Qt's ARGB32 already.
+QImage IconToImage(const IconImage& icon) {
+  return QImage(reinterpret_cast<const uchar*>(icon.pixels), icon.size, icon.size,
+                static_cast<qsizetype>(icon.size) * 4, QImage::Format_ARGB32)
+      .copy();
+}
 
 CKey KeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return CKey::Enter;
-    case Qt::Key_Escape:
-      return CKey::Escape;
-    case Qt::Key_F1:
-      return CKey::F1;
-    case Qt::Key_Space:
-      return CKey::Space;
-    default:
-      return CKey::Other;
-  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return CKey::Enter;
+  if (key == Qt::Key_Escape) return CKey::Escape;
+  if (key == Qt::Key_F1) return CKey::F1;
+  return key == Qt::Key_Space ? CKey::Space : CKey::Other;
 }
 
 unsigned ModifiersOf(Qt::KeyboardModifiers m) {
@@ -397,44 +392,26 @@ void CQtDialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 // Hands a pointer event, at p in client coordinates, to the core with the control under it:
-// where the pointer is decides, not which widget Qt gave the event to.
+// where the pointer is decides, not which widget Qt gave the event to. Qt turns the second
+// press of a double click into a double-click event.
 void CQtDialogWindow::ReportPointer(const QMouseEvent& event, QPoint p) {
-  const Qt::MouseButton button = event.button();
+  const bool left = event.button() == Qt::LeftButton;
+  const bool right = event.button() == Qt::RightButton;
+  const QEvent::Type type = event.type();
   CPointer what = CPointer::Move;
-  switch (event.type()) {
-    case QEvent::MouseMove:
-      break;
-    // Qt turns the second press of a double click into a double-click event.
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      if (button != Qt::LeftButton && button != Qt::RightButton) return;
-      what = button == Qt::LeftButton ? CPointer::LeftDown : CPointer::RightDown;
-      break;
-    case QEvent::MouseButtonRelease:
-      if (button != Qt::LeftButton && button != Qt::RightButton) return;
-      what = button == Qt::LeftButton ? CPointer::LeftUp : CPointer::RightUp;
-      break;
-    default:
-      return;
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    what = left ? CPointer::LeftDown : CPointer::RightDown;
+  } else if (type == QEvent::MouseButtonRelease) {
+    what = left ? CPointer::LeftUp : CPointer::RightUp;
   }
+  if (what != CPointer::Move && !left && !right) return;
   m_core.OnPointer(what, CPoint{p.x(), p.y()}, rect().contains(p), IdOf(childAt(p)));
 }
 
-void CQtDialogWindow::mouseMoveEvent(QMouseEvent* event) {
-  ReportPointer(*event, event->position().toPoint());
-}
-
-void CQtDialogWindow::mousePressEvent(QMouseEvent* event) {
-  ReportPointer(*event, event->position().toPoint());
-}
-
-void CQtDialogWindow::mouseReleaseEvent(QMouseEvent* event) {
-  ReportPointer(*event, event->position().toPoint());
-}
-
-// Keys reach the core before the widget with the focus acts on them. A pressed control gets
-// every move and the release until the last button goes up (Qt's implicit grab), and keeps
-// them from the window; they are reported too, and the control still handles them itself.
+// Keys reach the core before the widget with the focus acts on them, and so do the window's
+// pointer events. A pressed control gets every move and the release until the last button goes
+// up (Qt's implicit grab), and keeps them from the window; they are reported too, and the
+// control still handles them itself.
 bool CQtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
@@ -447,7 +424,7 @@ bool CQtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-      if (widget != this && IdOf(widget) != 0) {
+      if (widget == this || IdOf(widget) != 0) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         ReportPointer(*mouse, widget->mapTo(this, mouse->position().toPoint()));
       }

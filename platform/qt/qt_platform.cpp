@@ -7,10 +7,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QMessageBox>
-
 #include <cerrno>
 #include <cstring>
 
@@ -30,10 +26,6 @@ void RaiseThisThread(int priority) {
 }  // namespace
 
 CQtPlatform::CQtPlatform() : CWindowPlatform(RaiseThisThread) {}
-
-void CQtPlatform::ServeEvents() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 CImageLoadResult CQtPlatform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
   // Not blocking, so that a named pipe does not hold the window while it waits for a writer;
@@ -72,12 +64,4 @@ CImageLoadResult CQtPlatform::LoadBitmapFile(const std::string& path, std::int64
   }
   ::close(fd);
   return result;
-}
-
-void CQtPlatform::ShowHelp(const std::string& appName) {
-  QWidget* owner = OpenWindows().empty() ? nullptr : OpenWindows().back();
-  const QString name = QString::fromStdString(appName);
-  QMessageBox box(QMessageBox::Information, name,
-                  QStringLiteral("No help is available for %1.").arg(name), QMessageBox::Ok, owner);
-  box.exec();
 }

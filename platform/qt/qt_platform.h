@@ -1,8 +1,9 @@
 // CQtPlatform: the platform services on Qt 6, on the shared modal runs and workers of
 // CWindowPlatform: it serves Qt's events while a run waits for its workers, raises a worker's
-// priority as Linux allows, hands the bytes of BMP files to our own decoder and says there is
-// no help.
+// priority as Linux allows and hands the bytes of BMP files to our own decoder.
 #pragma once
+
+#include <QCoreApplication>
 
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/window_platform.h"
@@ -10,10 +11,8 @@
 class CQtPlatform : public CWindowPlatform<CQtDialogWindow> {
  public:
   CQtPlatform();
-
   CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
-  void ShowHelp(const std::string& appName) override;
 
  protected:
-  void ServeEvents() override;
+  void ServeEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 };
