@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/window_types.h"
+#include "core/cell_colour.h"
 
 constexpr int GRID_MAX_X = 380;
 constexpr int GRID_MAX_Y = 310;

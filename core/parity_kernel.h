@@ -3,8 +3,8 @@
 // no branches and vectorises.
 #pragma once
 
+#include "core/cell_colour.h"
 #include "core/progress_sink.h"
-#include "platform/window_types.h"
 
 // The exclusive-or of a cell and its four orthogonal neighbours.
 constexpr COLORREF ParityOf(COLORREF centre, COLORREF left, COLORREF below, COLORREF right,

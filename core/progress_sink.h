@@ -1,21 +1,23 @@
-// Where the step and the redraw report their progress positions. A position goes straight to
-// the window's backend, one virtual call with nothing in between, since the step sets one for
-// every column of every phase and the kernels run without the window object.
+// Where the step and the redraw report their progress positions: one call through a function
+// pointer per position, since the step sets one for every column of every phase and the kernels
+// run without the window object. The window supplies the function and its target.
 #pragma once
-
-#include "platform/window_backend.h"
 
 class CProgressSink {
  public:
+  using Report = void (*)(void* target, int id, int pos);
+
   // A sink that drops every position, for a window without a progress bar.
   CProgressSink() = default;
-  CProgressSink(IWindowBackend* backend, int id) : m_backend(backend), m_id(id) {}
+  CProgressSink(Report report, void* target, int id)
+      : m_report(report), m_target(target), m_id(id) {}
 
   void SetPos(int pos) const {
-    if (m_backend != nullptr) m_backend->SetProgressPos(m_id, pos);
+    if (m_report != nullptr) m_report(m_target, m_id, pos);
   }
 
  private:
-  IWindowBackend* m_backend = nullptr;
+  Report m_report = nullptr;
+  void* m_target = nullptr;
   int m_id = 0;
 };

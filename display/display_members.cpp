@@ -3,6 +3,7 @@
 // the live area, and the "+" and "-" buttons. The drawing and the arithmetic live in
 // render_cells.h and viewport.h.
 #include "core/cell_grid.h"
+#include "display/backend_progress.h"
 #include "display/render_cells.h"
 #include "display/viewport.h"
 #include "shell/automaton_dlg.h"
@@ -20,7 +21,7 @@ void CAutomatonDlg::DrawCell(int i, int j, COLORREF colour) {
 }
 
 CProgressSink CAutomatonDlg::ProgressSink() {
-  return m_progress.IsCreated() ? CProgressSink(Backend(), IDC_PROGRESS) : CProgressSink();
+  return m_progress.IsCreated() ? BackendProgressSink(Backend(), IDC_PROGRESS) : CProgressSink();
 }
 
 void CAutomatonDlg::DrawVisibleCells() {

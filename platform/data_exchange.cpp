@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dialog.h"
+#include "platform/static_control.h"
 #include "platform/win_app.h"
 #include "platform/window_backend.h"
 
@@ -38,8 +38,7 @@ void DDX_Control(CDataExchange* pDX, int id, CStatic& control) {
 
 void DDX_Text(CDataExchange* pDX, int id, std::uint8_t& value) {
   if (pDX->Failed()) return;
-  CDialog* dialog = pDX->m_pDlgWnd;
-  IWindowBackend* backend = dialog->Backend();
+  IWindowBackend* backend = pDX->Backend();
   if (backend == nullptr) return;
   if (!pDX->m_bSaveAndValidate) {
     backend->SetControlText(id, std::to_string(unsigned{value}));

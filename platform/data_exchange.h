@@ -8,6 +8,7 @@
 
 class CDialog;
 class CStatic;
+class IWindowBackend;
 
 // The message shown when a byte field holds anything but an integer from 0 to 255.
 inline constexpr const char* BYTE_FIELD_MESSAGE = "Please enter an integer between 0 and 255.";
@@ -18,18 +19,25 @@ std::optional<std::uint8_t> ParseByteText(std::string_view text);
 
 class CDataExchange {
  public:
-  CDataExchange(CDialog* dialog, bool saveAndValidate, bool firstExchange)
-      : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate), m_firstExchange(firstExchange) {}
+  // The exchange reaches the dialog's controls through its backend, which may be null while
+  // the dialog has no window.
+  CDataExchange(CDialog* dialog, IWindowBackend* backend, bool saveAndValidate, bool firstExchange)
+      : m_pDlgWnd(dialog),
+        m_bSaveAndValidate(saveAndValidate),
+        m_backend(backend),
+        m_firstExchange(firstExchange) {}
 
   // After a failed field the exchange stops: every later call does nothing.
   void Fail() { m_failed = true; }
   bool Failed() const { return m_failed; }
   bool FirstExchange() const { return m_firstExchange; }
+  IWindowBackend* Backend() const { return m_backend; }
 
   CDialog* m_pDlgWnd;
   bool m_bSaveAndValidate;
 
  private:
+  IWindowBackend* m_backend;
   bool m_firstExchange;
   bool m_failed = false;
 };

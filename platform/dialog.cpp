@@ -119,7 +119,7 @@ void CDialog::OnRButtonDown(UINT, CPoint) {}
 void CDialog::OnRButtonUp(UINT, CPoint) {}
 
 bool CDialog::UpdateData(bool saveAndValidate) {
-  CDataExchange dx(this, saveAndValidate, !m_firstExchangeDone);
+  CDataExchange dx(this, m_backend, saveAndValidate, !m_firstExchangeDone);
   m_firstExchangeDone = true;
   DoDataExchange(&dx);
   return !dx.Failed();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/resource_lookup.h"
+#include "platform/static_control.h"
 #include "platform/window_types.h"
 
 class CDataExchange;
@@ -29,21 +30,6 @@ class CDlgItem {
  private:
   CDialog* m_dialog;
   int m_id;
-};
-
-// A static text control bound by the data exchange.
-class CStatic {
- public:
-  void Bind(CDialog* dialog, int id) {
-    m_dialog = dialog;
-    m_id = id;
-  }
-  bool IsBound() const { return m_dialog != nullptr; }
-  void SetWindowText(std::string_view text) const;
-
- private:
-  CDialog* m_dialog = nullptr;
-  int m_id = 0;
 };
 
 constexpr unsigned PBS_SMOOTH = 0x01;

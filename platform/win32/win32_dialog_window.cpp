@@ -568,24 +568,26 @@ void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
   }
 }
 
+// The executable's icon resource 1, where it has one, is the program icon at every size the
+// system asks for, the picture Explorer shows for the file; otherwise the icon is made from our
+// image. Not loaded as shared: the system keeps one shared icon per resource, at the first size
+// asked for, so the small icon would be the large one shrunk.
 WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
   const auto key = std::make_pair(icon, big);
   auto it = m_icons.find(key);
   if (it != m_icons.end()) return it->second;
-  WIN_HICON made = MakeSystemIcon(big ? icon->large : icon->small);
+  WIN_HICON made = static_cast<WIN_HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                   ::GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
+                   ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), 0));
+  if (made == nullptr) made = MakeSystemIcon(big ? icon->large : icon->small);
   m_icons[key] = made;
   return made;
 }
 
 void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
-  // The executable's icon resource 1, where it has one, is the program icon at every size the
-  // system asks for, the picture Explorer shows for the file; shared, so never destroyed here.
-  WIN_HICON shown = static_cast<WIN_HICON>(
-      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                   ::GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
-                   ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), LR_SHARED));
-  if (shown == nullptr) shown = SystemIcon(icon, big);
-  ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(shown));
+  ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
+                 reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
 }
 
 void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/parity_kernel.h"
+#include "display/backend_progress.h"
 #include "tests/support/code_paths.h"
 #include "tests/support/naive_step.h"
 #include "tests/support/reference_step.h"
@@ -73,9 +74,9 @@ TEST(ParityStep, TheGenerationMatchesTheTwoPhaseReferenceInBothPlanes) {
       CRecordingWindow window{MAIN_DIALOG}, refWindow{MAIN_DIALOG};
       for (int generation = 1; generation <= 3; ++generation) {
         ParityGeneration(cur.data(), next.data(), size.cx, size.cy,
-                         CProgressSink(&window, IDC_PROGRESS));
+                         BackendProgressSink(&window, IDC_PROGRESS));
         ReferenceTwoPhaseGeneration(refCur.data(), refNext.data(), size.cx, size.cy,
-                                    CProgressSink(&refWindow, IDC_PROGRESS));
+                                    BackendProgressSink(&refWindow, IDC_PROGRESS));
         ASSERT_EQ(cur, refCur) << CodePathName(portable) << " " << size.cx << " x " << size.cy
                                << ", generation " << generation;
         ASSERT_EQ(next, refNext) << CodePathName(portable) << " " << size.cx << " x " << size.cy

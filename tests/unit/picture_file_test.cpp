@@ -55,8 +55,7 @@ TEST(PictureFile, IsReadWholeInPiecesOfAnySize) {
 }
 
 TEST(PictureFile, ThatShrinksWhileItIsReadIsRefusedAsShort) {
-  std::vector<std::uint8_t> shrunk = FILE_BYTES;
-  shrunk.resize(shrunk.size() - 10);
+  const std::vector<std::uint8_t> shrunk(FILE_BYTES.begin(), FILE_BYTES.end() - 10);
   CScriptedFile file(shrunk, 16);
   const CImageLoadResult loaded = ReadPictureFile(static_cast<std::int64_t>(FILE_BYTES.size()),
                                                   file.Reader(), BMP_CASE_MAX_PIXELS);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/backend_progress.h"
 #include "display/render_cells.h"
 #include "tests/support/code_paths.h"
 #include "tests/support/reference_renderer.h"
@@ -176,7 +177,7 @@ Rendered Render(const RenderCase& c, const COLORREF* cells, int which) {
   bitmap.CreateBitmap(c.width, c.height);
   std::fill(bitmap.Bits(), bitmap.Bits() + c.width * c.height, UNDRAWN);
   CRecordingWindow window{MAIN_DIALOG};
-  const CProgressSink sink(&window, IDC_PROGRESS);
+  const CProgressSink sink = BackendProgressSink(&window, IDC_PROGRESS);
   const CellView view{cells, c.width, c.height, c.zoom, c.viewX, c.viewY};
   const PixelTarget target{bitmap.Bits(), c.width, c.width, c.height, MAGENTA};
   if (which == 0) RenderVisibleCells(view, target, sink);

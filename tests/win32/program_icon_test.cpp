@@ -4,7 +4,7 @@
 #include "platform/win32/win32_api.h"
 
 #include <cstdint>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "shell/icon_pattern.h"
@@ -58,19 +58,20 @@ TEST(ProgramIcon, EachSizeOfTheResourceShowsThePattern) {
   }
 }
 
-// The window's big and small icons are the shared icons the system loads from resource 1 at
-// its icon sizes, not images drawn by the program.
-TEST(ProgramIcon, MainWindowUsesTheResourceForBothSizes) {
+// The window's big and small icons are the resource's images at the system's two icon sizes:
+// the small one is the resource's own small image, not the large one to be shrunk (which a
+// shared load gives, since the system keeps one shared icon per resource). That the title bar
+// shows the small image pixel for pixel is MinimisesFromTheSystemMenuAndShowsTheIcon's part.
+TEST(ProgramIcon, MainWindowHasTheResourceAtBothSizes) {
   Win32Session s;
   s.Run([&](HWND hwnd) {
-    for (const auto& [which, cx, cy] : {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
-                                        std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+    for (const auto& [which, metric] :
+         {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
       SCOPED_TRACE(which == ICON_BIG ? "big" : "small");
-      const HANDLE resource =
-          ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(PROGRAM_ICON_ID), IMAGE_ICON,
-                       ::GetSystemMetrics(cx), ::GetSystemMetrics(cy), LR_SHARED);
-      ASSERT_NE(resource, nullptr);
-      EXPECT_EQ(reinterpret_cast<HANDLE>(::SendMessageW(hwnd, WM_GETICON, which, 0)), resource);
+      const auto icon = reinterpret_cast<WIN_HICON>(::SendMessageW(hwnd, WM_GETICON, which, 0));
+      ASSERT_NE(icon, nullptr);
+      EXPECT_FALSE(IconPixels(icon, ::GetSystemMetrics(metric)).empty())
+          << "the icon is not " << ::GetSystemMetrics(metric) << " pixels square";
     }
   });
 }
