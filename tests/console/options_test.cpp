@@ -78,17 +78,15 @@ TEST_P(OptionsTest, UnknownOptionPrintsTheUsageOnStderrAndEndsWithStatus2) {
   const ConsoleProgram& program = GetParam();
   const RunResult help = RunProgram(program.path, "", {"--help"});
   ASSERT_EQ(help.exit.status, 0);
+  // Words before a bad option do not hide it, and an option after it is not looked at.
   const std::vector<std::string> cases[] = {
-      {"--no-such-option"}, {"-h"},          {"-q"}, {"--help=1"},
-      {"--HELP"},           {"word", "-1"},  // words before it do not hide it
-      {"-x", "--help"},
+      {"--no-such-option"}, {"-h"},         {"-q"},           {"--help=1"},
+      {"--HELP"},           {"word", "-1"}, {"-x", "--help"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(Join(arguments));
-    const std::string bad =
-        *std::find_if(arguments.begin(), arguments.end(), [](const std::string& a) {
-          return a[0] == '-';
-        });
+    const std::string bad = *std::find_if(arguments.begin(), arguments.end(),
+                                          [](const std::string& a) { return a[0] == '-'; });
     const RunResult run = RunProgram(program.path, "aaa", arguments);
     EXPECT_TRUE(run.exit.exited);
     EXPECT_EQ(run.exit.status, 2);
