@@ -25,8 +25,7 @@ struct CFileWriteSeam {
                                            std::span<const std::uint8_t> bytes)>
       writeNew;
   // Puts from in the place of to, replacing whatever to was, in one step.
-  std::function<std::optional<std::string>(const std::string& from, const std::string& to)>
-      replace;
+  std::function<std::optional<std::string>(const std::string& from, const std::string& to)> replace;
   std::function<void(const std::string& path)> remove;
 };
 

@@ -30,7 +30,8 @@ CLoadedImage Pattern(int width, int height) {
   CLoadedImage image{width, height, {}};
   for (int j = 0; j < height; ++j) {
     for (int i = 0; i < width; ++i) {
-      image.pixels.push_back(RGB(static_cast<std::uint8_t>(i * 37 + j), static_cast<std::uint8_t>(j * 11),
+      image.pixels.push_back(RGB(static_cast<std::uint8_t>(i * 37 + j),
+                                 static_cast<std::uint8_t>(j * 11),
                                  static_cast<std::uint8_t>(255 - i)));
     }
   }
@@ -46,7 +47,8 @@ struct Folder {
   fs::path path;
   Folder() {
     path = fs::temp_directory_path() /
-           ("mottle-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("mottle-save-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -54,7 +56,8 @@ struct Folder {
   std::string File(const std::string& name) const { return (path / name).string(); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path))
+      names.push_back(entry.path().filename().string());
     return names;
   }
 };
@@ -95,7 +98,8 @@ TEST(BmpWriter, WritesTheHeadersOfAnUncompressedBottomUp24BitFile) {
 
 TEST(BmpWriter, EverySizeReadsBackCellForCell) {
   // Row lengths of every remainder modulo 4, single rows and columns, and the largest field.
-  const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {1, 7}, {7, 1}, {13, 5}, {380, 310}};
+  const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {3, 2},  {4, 3},
+                                       {1, 7}, {7, 1}, {13, 5}, {380, 310}};
   for (const auto& [width, height] : sizes) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     const CLoadedImage image = Pattern(width, height);
@@ -150,7 +154,8 @@ TEST(ReplacingWrite, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
       const auto failure = write(path, bytes.first(renameFails ? bytes.size() : 1));
       return renameFails ? failure : std::optional<std::string>("No space left on device");
     };
-    if (renameFails) seam.replace = [](const std::string&, const std::string&) { return "refused"; };
+    if (renameFails)
+      seam.replace = [](const std::string&, const std::string&) { return "refused"; };
     const auto failure = WriteFileReplacing(target, {{1, 2, 3}}, seam);
     EXPECT_EQ(failure, renameFails ? "refused" : "No space left on device");
     EXPECT_EQ(fs::path(temporary).parent_path(), folder.path);
