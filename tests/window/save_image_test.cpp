@@ -67,8 +67,7 @@ TEST(SaveImage, SavesTheFieldThatLoadsBackCellForCellAndAsksBeforeReplacingIt) {
     d->Click(IDC_STEP);
     ASSERT_TRUE(d->WaitIdle());
     const std::vector<COLORREF> live = LiveCells(*d);
-    const auto seen =
-        d->SaveFileInDialog([&] { d->ChooseWindowMenuEntry("Save image..."); }, path);
+    const auto seen = d->SaveFileInDialog([&] { d->ChooseWindowMenuEntry("Save image..."); }, path);
     ASSERT_TRUE(seen.has_value()) << "Save image showed no save dialog";
     EXPECT_EQ(seen->suggestedName, Suggested(d->Generation()));
     EXPECT_TRUE(seen->ownedByMain);
