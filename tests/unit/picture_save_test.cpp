@@ -71,7 +71,7 @@ void Put(const std::string& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
 
-TEST(BmpWriter, WritesTheHeadersOfAnUncompressedBottomUp24BitFile) {
+TEST(BmpEncoder, WritesTheHeadersOfAnUncompressedBottomUp24BitFile) {
   const CLoadedImage image = Pattern(5, 3);
   const std::vector<std::uint8_t> file = EncodeBmp24(image);
   // 5 pixels of 3 bytes make 15, padded to 16.
@@ -96,7 +96,7 @@ TEST(BmpWriter, WritesTheHeadersOfAnUncompressedBottomUp24BitFile) {
   EXPECT_EQ(file[54 + 15], 0);
 }
 
-TEST(BmpWriter, EverySizeReadsBackCellForCell) {
+TEST(BmpEncoder, EverySizeReadsBackCellForCell) {
   // Row lengths of every remainder modulo 4, single rows and columns, and the largest field.
   const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {3, 2},  {4, 3},
                                        {1, 7}, {7, 1}, {13, 5}, {380, 310}};

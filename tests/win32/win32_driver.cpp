@@ -193,11 +193,26 @@ void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
 // The window menu as it pops up, read and closed by a poll inside the menu's own loop.
 struct MenuWatch {
   std::optional<std::vector<std::string>> items;
+  int emptyModeTicks = 0;
 };
 MenuWatch* g_menuWatch = nullptr;
 
 void CALLBACK ReadPoppedMenu(HWND, UINT, UINT_PTR, DWORD) {
-  if (g_menuWatch == nullptr || g_menuWatch->items) return;
+  if (g_menuWatch == nullptr) return;
+  // Wine's default handling of F10's release, once F10 has been left to a control, enters the
+  // menu mode with no menu shown; a mode that shows none for a while is ended.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const bool menuMode =
+      ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+  if (g_menuWatch->items) {
+    if (menuMode) ::EndMenu();
+    return;
+  }
+  bool popped = false;
+  for (HWND w : VisibleThreadWindows()) popped = popped || ClassOf(w) == "#32768";
+  g_menuWatch->emptyModeTicks = menuMode && !popped ? g_menuWatch->emptyModeTicks + 1 : 0;
+  if (g_menuWatch->emptyModeTicks > 20) ::EndMenu();
   for (HWND w : VisibleThreadWindows()) {
     if (ClassOf(w) != "#32768") continue;
     const auto menu = reinterpret_cast<HMENU>(::SendMessageW(w, 0x01E1 /* MN_GETHMENU */, 0, 0));
