@@ -91,6 +91,10 @@ class CAutomatonDlg : public CDialog {
   void OnLoadImage() EXCLUDES(m_fieldLock);
   // Copies a picture centred into the live area, dropping what falls outside it.
   void PlaceImage(const CLoadedImage& image) REQUIRES(m_fieldLock);
+  // Writes the live cells to a BMP file the user names, also while a job runs.
+  void OnSaveImage() EXCLUDES(m_fieldLock);
+  // The live cells as a picture, one pixel per cell, with the generation they belong to.
+  CLoadedImage LiveCells(std::int64_t& generation) EXCLUDES(m_fieldLock);
 
   // The members, in the window's documented declaration order, kept so that the class and its
   // description can be read side by side; each says who may touch it. "UI thread" means the

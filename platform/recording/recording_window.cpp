@@ -267,6 +267,12 @@ std::optional<std::string> CRecordingWindow::GetOpenFileName() {
   return m_fileAnswer;
 }
 
+std::optional<std::string> CRecordingWindow::GetSaveFileName(std::string_view suggestedName) {
+  std::scoped_lock lock(m_mutex);
+  m_suggestedName = suggestedName;
+  return m_saveAnswer;
+}
+
 void CRecordingWindow::EndDialog(int result) {
   std::scoped_lock lock(m_mutex);
   m_ended = true;

@@ -41,6 +41,7 @@
 #undef MessageBox
 #undef ChooseColor
 #undef GetOpenFileName
+#undef GetSaveFileName
 #undef DrawIcon
 #undef SetWindowText
 #undef GetWindowText

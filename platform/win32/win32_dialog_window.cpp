@@ -131,6 +131,9 @@ CKey KeyOf(WPARAM vk) {
   return vk == VK_RETURN   ? CKey::Enter
          : vk == VK_ESCAPE ? CKey::Escape
          : vk == VK_F1     ? CKey::F1
+         : vk == VK_F10    ? CKey::F10
+         : vk == VK_APPS   ? CKey::Menu
+         : vk == 'S'       ? CKey::S
                            : CKey::Other;
 }
 
@@ -622,8 +625,11 @@ std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
   return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
 }
 
-std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
+// The save dialog offers the suggested name and asks before it takes an existing file.
+std::optional<std::string> CWin32DialogWindow::GetFileName(bool save, std::string_view name) {
   std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
+  const std::wstring suggested = win32::Widen(name).substr(0, file.size() - 1);
+  std::copy(suggested.begin(), suggested.end(), file.begin());
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = m_hwnd;
@@ -631,8 +637,8 @@ std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   // No filter, and the chosen file need not exist: a typed name that cannot be read is
   // reported on loading.
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!::GetOpenFileNameW(&ofn)) {
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
+  if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
     // A name that does not fit is never taken cut short: the user is told, and nothing loads.
     if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
       const CWinApp* app = AfxGetApp();

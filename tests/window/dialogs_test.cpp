@@ -41,8 +41,10 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
   d->Run([&] {
     const std::vector<std::string> menu = d->WindowMenu();
     ASSERT_GE(menu.size(), 2u);
+    ASSERT_GE(menu.size(), 3u);
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
-    EXPECT_EQ(menu[menu.size() - 2], "-") << "below a separator";
+    EXPECT_EQ(menu[menu.size() - 2], "Save image...");
+    EXPECT_EQ(menu[menu.size() - 3], "-") << "below a separator";
 
     // Away from the screen's centre, where a box centred on the screen would not be centred
     // over the window.
@@ -58,8 +60,8 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
       ASSERT_TRUE(about.has_value()) << "the About box did not open";
       EXPECT_EQ(about->caption, "About Mottle");
       EXPECT_EQ(about->client, (CSize{client.Width(), client.Height()}));
-      EXPECT_EQ(about->texts,
-                (std::vector<std::string>{"", "Mottle Version 1.0", "Parity automata in colour"}));
+      EXPECT_EQ(about->texts, (std::vector<std::string>{"", "Mottle Version 1.0",
+                                                        "Mottle Version 1.0, MIT licence"}));
       const auto ok = std::find_if(about->controls.begin(), about->controls.end(),
                                    [](const ControlState& c) { return c.id == IDOK; });
       ASSERT_NE(ok, about->controls.end());
@@ -89,15 +91,45 @@ INSTANTIATE_TEST_SUITE_P(AboutBox, AboutClosings,
                                            AboutClosing{"CloseBox", DialogClosing::CloseBox}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WindowMenu, AltSpaceOpensItWithTheAboutEntry) {
+struct MenuKeys {
+  const char* name;
+  Key key;
+  unsigned modifiers;
+  // Whether an edit field keeps the keys for its own menu.
+  bool leftToEditFields;
+};
+
+class WindowMenuKeys : public ::testing::TestWithParam<MenuKeys> {};
+
+bool HasAboutEntry(const std::vector<std::string>& items) {
+  return std::find(items.begin(), items.end(), "&About Mottle...") != items.end();
+}
+
+// Desktops that keep Alt+Space for their own window menu leave Shift+F10 and the Menu key,
+// which in an edit field open that field's own menu instead.
+TEST_P(WindowMenuKeys, OpenTheWindowMenuWithTheAboutEntry) {
+  const MenuKeys& keys = GetParam();
   auto d = MakeWindowDriver();
   d->Run([&] {
-    const auto shown = d->WindowMenuOpenedBy(Key::Space, ALT);
-    ASSERT_TRUE(shown.has_value()) << "Alt+Space showed no menu";
-    EXPECT_NE(std::find(shown->begin(), shown->end(), "&About Mottle..."), shown->end());
+    d->Focus(IDC_FILL);
+    const auto shown = d->PopupMenuOpenedBy(keys.key, keys.modifiers);
+    ASSERT_TRUE(shown.has_value()) << "the keys showed no menu";
+    EXPECT_TRUE(HasAboutEntry(*shown));
     EXPECT_TRUE(d->Shown());
+    if (!keys.leftToEditFields) return;
+    d->Focus(IDC_PEN_G);
+    const auto inField = d->PopupMenuOpenedBy(keys.key, keys.modifiers);
+    EXPECT_FALSE(inField.has_value() && HasAboutEntry(*inField))
+        << "the window menu opened from an edit field";
+    EXPECT_EQ(d->FocusedControl(), IDC_PEN_G);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowMenu, WindowMenuKeys,
+                         ::testing::Values(MenuKeys{"AltSpace", Key::Space, ALT, false},
+                                           MenuKeys{"ShiftF10", Key::F10, SHIFT, true},
+                                           MenuKeys{"MenuKey", Key::Menu, NO_MODIFIER, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AboutBox, LeavesARunningAutoJobRunning) {
   auto d = MakeWindowDriver();
