@@ -41,7 +41,8 @@ CCommandLineInfo ParseCommandLine(std::span<const std::string> args) {
       return CCommandLineInfo{CCommandLineInfo::Action::BadUsage, {}, "unknown option " + arg};
     }
     if (haveFile) {
-      return CCommandLineInfo{CCommandLineInfo::Action::BadUsage, {},
+      return CCommandLineInfo{CCommandLineInfo::Action::BadUsage,
+                              {},
                               "one picture at a time; " + arg + " is a second one"};
     }
     info.fileName = arg;
@@ -62,8 +63,8 @@ std::optional<CCommandLineAnswer> AnswerCommandLine(const CCommandLineInfo& info
     case CCommandLineInfo::Action::BadUsage:
       break;
   }
-  return CCommandLineAnswer{BAD_USAGE_STATUS, {},
-                            std::string(program) + ": " + info.problem + "\n" + Usage(program)};
+  return CCommandLineAnswer{
+      BAD_USAGE_STATUS, {}, std::string(program) + ": " + info.problem + "\n" + Usage(program)};
 }
 
 std::string ProgramName(std::string_view path) {
