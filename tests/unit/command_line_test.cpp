@@ -61,8 +61,8 @@ TEST(CommandLine, AnswersHelpAndVersionOnStandardOutputAndAMistakeOnStandardErro
   ASSERT_TRUE(help);
   EXPECT_EQ(help->status, 0);
   EXPECT_EQ(help->out.rfind("Usage: Mottle [--help | --version] [PICTURE]\n", 0), 0u) << help->out;
-  EXPECT_NE(help->out.find("  --version  show the name and version and exit\n"),
-            std::string::npos);
+  const std::string versionLine = "  --version  show the name and version and exit\n";
+  EXPECT_NE(help->out.find(versionLine), std::string::npos);
   EXPECT_TRUE(help->err.empty());
 
   const auto version = AnswerCommandLine({Action::Version, {}, {}}, "Mottle-copy");
