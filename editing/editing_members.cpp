@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "editing/file_name_text.h"
 #include "editing/picture_placement.h"
 #include "editing/pointer_geometry.h"
 #include "platform/picture_save.h"
@@ -100,12 +101,16 @@ void CAutomatonDlg::PlaceImage(const CLoadedImage& image) {
 
 void CAutomatonDlg::OnLoadImage() {
   const std::optional<std::string> path = Backend()->GetOpenFileName();
-  if (!path) return;
-  const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(*path, MAX_IMPORT_PIXELS);
+  if (path) LoadPicture(*path);
+}
+
+void CAutomatonDlg::LoadPicture(const std::string& path) {
+  const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(path, MAX_IMPORT_PIXELS);
   if (!loaded.ok) {
     const CWinApp* app = AfxGetApp();
-    MessageBox("The file \"" + *path + "\" could not be read as a bitmap:\n" + loaded.error,
-               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+    MessageBox(
+        "The file \"" + FileNameText(path) + "\" could not be read as a bitmap:\n" + loaded.error,
+        app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
     return;
   }
   CTicketLock lock(m_fieldLock);
@@ -143,4 +148,17 @@ void CAutomatonDlg::OnSaveImage() {
     MessageBox("The file \"" + *path + "\" could not be saved:\n" + *failure,
                app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
   }
+}
+
+void CAutomatonDlg::SetStartPicture(std::string path) {
+  if (path.empty()) return;
+  m_startPicture = std::move(path);
+  m_startPictureDue.store(true);
+}
+
+// Posted by the first Reset, whose worker has left the controls locked: the picture is in, or
+// its refusal told, before any command can run.
+void CAutomatonDlg::OnLoadStartPicture() {
+  LoadPicture(m_startPicture);
+  EnableControls(true, false);
 }

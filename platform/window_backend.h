@@ -69,4 +69,9 @@ class IWindowBackend {
 
   // Ends the modal run with the given result once the current handler returns.
   virtual void EndDialog(int result) = 0;
+  // Any thread: the command reaches the dialog's OnCommand on the user-interface thread soon,
+  // after the handler that runs now, as a posted command message would; never once the dialog
+  // is ending. One command waits at a time: a second posted before the first has run replaces
+  // it.
+  virtual void PostCommand(UINT id) = 0;
 };

@@ -391,6 +391,17 @@ std::optional<std::string> CWindowCore::GetSaveFileName(std::string_view suggest
   return m_native.GetFileName(true, suggestedName);
 }
 
+void CWindowCore::OnWake() {
+  m_uiCall.Serve();
+  const UINT posted = m_postedCommand.exchange(0);
+  if (posted != 0 && !m_ending) Command(static_cast<int>(posted));
+}
+
+void CWindowCore::PostCommand(UINT id) {
+  m_postedCommand.store(id);
+  m_native.PostWake();
+}
+
 void CWindowCore::EndDialog(int result) {
   m_ending = true;
   m_result = result;

@@ -63,7 +63,8 @@ class CWindowCore : public IWindowBackend {
   void OnClose();
   void OnPaint();
   void OnTimer();
-  void OnWake() { m_uiCall.Serve(); }
+  // A worker's request is waiting, or a posted command.
+  void OnWake();
 
   // The pump: something was published (a job has started, or this thread redrew).
   void StartPump();
@@ -102,6 +103,7 @@ class CWindowCore : public IWindowBackend {
   std::optional<std::string> GetOpenFileName() override;
   std::optional<std::string> GetSaveFileName(std::string_view suggestedName) override;
   void EndDialog(int result) override;
+  void PostCommand(UINT id) override;
 
  private:
   struct Control {
@@ -149,4 +151,6 @@ class CWindowCore : public IWindowBackend {
   std::vector<std::uint32_t> m_stage;
   CRect m_shownArea;
   CPublishedState m_published;
+  // The command posted and not yet run, 0 for none.
+  std::atomic<UINT> m_postedCommand{0};
 };

@@ -25,6 +25,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {IDC_FILL, &CAutomatonDlg::OnFill},          {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
     {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn},     {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
     {ID_FILE_SAVE, &CAutomatonDlg::OnSaveImage},
+    {ID_LOAD_START_PICTURE, &CAutomatonDlg::OnLoadStartPicture},
 };
 
 }  // namespace

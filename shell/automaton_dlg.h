@@ -9,7 +9,9 @@
 // once before the first job and only read afterwards, as each member says.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "core/cell_grid.h"
 #include "platform/dialog.h"
@@ -89,6 +91,13 @@ class CAutomatonDlg : public CDialog {
   void OnRButtonUp(UINT flags, CPoint point) override;
   void PaintCellAt(int x, int y) EXCLUDES(m_fieldLock);
   void OnLoadImage() EXCLUDES(m_fieldLock);
+  // Loads the picture file at path into the middle of the field, or tells the user why it
+  // cannot; the user-interface thread, with no job running.
+  void LoadPicture(const std::string& path) EXCLUDES(m_fieldLock);
+  // A picture to load as soon as the first Reset has made the field white, before the
+  // controls unlock; called before that Reset ends (before DoModal, as the application does).
+  void SetStartPicture(std::string path);
+  void OnLoadStartPicture() EXCLUDES(m_fieldLock);
   // Copies a picture centred into the live area, dropping what falls outside it.
   void PlaceImage(const CLoadedImage& image) REQUIRES(m_fieldLock);
   // Writes the live cells to a BMP file the user names, also while a job runs.
@@ -137,4 +146,9 @@ class CAutomatonDlg : public CDialog {
   // most one per display refresh while drawing goes on, the last one when it stops. Publishing
   // happens under m_fieldLock; taking the newest frame is the paint handler's alone.
   CShownFrame m_shown;
+  // UI thread: the picture named at start-up.
+  std::string m_startPicture;
+  // Set by the user-interface thread before the first Reset ends; taken by that Reset's
+  // worker, which then leaves unlocking the controls to the picture's load.
+  std::atomic<bool> m_startPictureDue{false};
 };

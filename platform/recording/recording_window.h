@@ -114,6 +114,10 @@ class CRecordingWindow : public IWindowBackend {
   std::optional<std::string> GetOpenFileName() override;
   std::optional<std::string> GetSaveFileName(std::string_view suggestedName) override;
   void EndDialog(int result) override;
+  void PostCommand(UINT id) override;
+  // The commands posted so far and not yet run, oldest first; RunPosted runs them.
+  std::vector<UINT> PostedCommands() const;
+  void RunPosted();
 
   HICON BigIcon() const { return m_bigIcon; }
   CRect ProgressRect() const { return m_progressRect; }
@@ -148,6 +152,7 @@ class CRecordingWindow : public IWindowBackend {
   int m_endResult = 0;
   int m_focus = 0;
   std::vector<std::string> m_messageCaptions;
+  std::vector<UINT> m_posted;
   std::optional<COLORREF> m_colorAnswer;
   std::optional<COLORREF> m_colorInitial;
   std::optional<std::string> m_fileAnswer;

@@ -14,6 +14,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <process.h>
+#include <shellapi.h>
 #undef COLORREF
 #undef HICON
 

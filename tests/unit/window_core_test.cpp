@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/recording/recording_native_window.h"
@@ -263,6 +264,24 @@ TEST(WindowCore, ThePumpRunsWhileAJobRunsAndAnEndWaitsForTheJob) {
   f.core.OnTimer();
   EXPECT_FALSE(f.native.m_timer);
   EXPECT_EQ(f.native.m_ended, IDCANCEL);
+}
+
+TEST(WindowCore, APostedCommandRunsAtTheNextWakeOnceAndNeverAfterTheEnd) {
+  Fixture f;
+  std::thread worker([&] { f.core.PostCommand(ID_RESET); });
+  worker.join();
+  EXPECT_TRUE(f.dialog.m_calls.empty()) << "a posted command ran before the wake was served";
+  EXPECT_EQ(f.native.m_wakes, 1);
+  f.core.OnWake();
+  f.core.OnWake();
+  EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"command 11"});
+
+  f.dialog.m_calls.clear();
+  f.core.PostCommand(ID_RESET);
+  f.core.PostCommand(ID_STEP);
+  f.core.EndDialog(IDCANCEL);
+  f.core.OnWake();
+  EXPECT_TRUE(f.dialog.m_calls.empty()) << "an ended window ran a posted command";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // or refused with the reason.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -316,6 +317,54 @@ TEST(FileDialog, ConfirmedBitmapLandsCentred) {
     }
     EXPECT_EQ(changed, picture.width * picture.height) << "cells outside the picture changed";
     EXPECT_EQ(d->Text(IDC_GENERATION), "0");
+  });
+}
+
+// A picture named at start-up, as the command line names it: in a folder with a name that is
+// not ASCII, handed over in UTF-8 (the layers' own encoding of names), set before the first
+// Reset has finished, and shown centred once it has, with every command unlocked.
+TEST(StartPicture, LandsCentredOnceTheFirstResetIsDone) {
+  CTempFolder dir;
+  const std::filesystem::path folder =
+      std::filesystem::path(dir.Path()) / std::filesystem::u8path("\xC3\xA9t\xC3\xA9");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / std::filesystem::u8path("d\xC3\xA9part.bmp");
+  const BmpPicture picture = SmallPicture();
+  {
+    const std::vector<std::uint8_t> bytes = BmpBytes(picture, 24);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+  }
+  const std::u8string u8 = file.u8string();
+  const std::string path(u8.begin(), u8.end());
+
+  auto d = MakeWindowDriver();
+  // The session holds the first Reset back while this runs, so the picture is due before the
+  // Reset has cleared the field: were it loaded first, the Reset would wipe it out.
+  d->beforeShow = [&] { d->Dlg().SetStartPicture(path); };
+  d->Run([&] {
+    ASSERT_TRUE(d->WaitIdle());
+    const CAutomatonDlg& dlg = d->Dlg();
+    const int x0 = (dlg.m_width - picture.width) / 2, y0 = (dlg.m_height - picture.height) / 2;
+    ASSERT_TRUE(WaitUntil([&] {
+      return d->Grab().At(dlg.m_picture.left + x0, dlg.m_picture.top + y0) == picture.At(0, 0);
+    })) << "the picture is not shown";
+    const ShownPicture shown = d->Grab();
+    for (int j = 0; j < picture.height; ++j) {
+      for (int i = 0; i < picture.width; ++i) {
+        EXPECT_EQ(shown.At(dlg.m_picture.left + x0 + i, dlg.m_picture.top + y0 + j),
+                  picture.At(i, j))
+            << i << "," << j;
+      }
+    }
+    EXPECT_EQ(shown.At(dlg.m_picture.left, dlg.m_picture.top), CELL_WHITE);
+    EXPECT_EQ(d->Text(IDC_GENERATION), "0");
+    // The window works on from the picture.
+    d->Click(IDC_STEP);
+    EXPECT_TRUE(d->WaitIdle());
+    EXPECT_EQ(d->Generation(), 1);
   });
 }
 
