@@ -39,3 +39,15 @@ function(mottle_add_windows_resources target)
                                 PROPERTIES OBJECT_DEPENDS "${arg_DEPENDS}")
   endif()
 endfunction()
+
+# Gives a windowed program of the tests or benchmarks Mottle.exe's icon and manifest, so that its
+# window meets the system as the program's does.
+function(mottle_window_resources target)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  file(CONFIGURE OUTPUT ${rc}
+       CONTENT "1 ICON \"${MOTTLE_WINDOWS_ICON}\"\n1 24 \"${MOTTLE_WINDOWS_MANIFEST}\"\n")
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES
+    OBJECT_DEPENDS "${MOTTLE_WINDOWS_ICON};${MOTTLE_WINDOWS_MANIFEST}")
+  add_dependencies(${target} mottle_windows_icon)
+endfunction()

@@ -2,7 +2,6 @@
 #include "platform/win32/win32_dialog_window.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/gdi.h"
 #include "platform/win_app.h"
@@ -151,38 +150,6 @@ bool IsPointerMessage(UINT message) {
 
 thread_local CWin32DialogWindow* t_running = nullptr;
 thread_local HHOOK t_keyHook = nullptr;
-
-// An icon of the system's from one of our images (0xAARRGGBB, which in memory is the blue,
-// green, red, alpha order of a 32-bit DIB).
-WIN_HICON MakeSystemIcon(const IconImage& image) {
-  BITMAPV5HEADER h{};
-  h.bV5Size = sizeof h;
-  h.bV5Width = image.size;
-  h.bV5Height = -image.size;
-  h.bV5Planes = 1;
-  h.bV5BitCount = 32;
-  h.bV5Compression = BI_BITFIELDS;
-  h.bV5RedMask = 0x00FF0000;
-  h.bV5GreenMask = 0x0000FF00;
-  h.bV5BlueMask = 0x000000FF;
-  h.bV5AlphaMask = 0xFF000000;
-  void* bits = nullptr;
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP colour = ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
-                                      &bits, nullptr, 0);
-  ::ReleaseDC(nullptr, screen);
-  if (colour == nullptr) return nullptr;
-  std::memcpy(bits, image.pixels, static_cast<std::size_t>(image.size) * image.size * 4);
-  HBITMAP mask = ::CreateBitmap(image.size, image.size, 1, 1, nullptr);
-  ICONINFO info{};
-  info.fIcon = TRUE;
-  info.hbmColor = colour;
-  info.hbmMask = mask;
-  WIN_HICON icon = ::CreateIconIndirect(&info);
-  ::DeleteObject(colour);
-  ::DeleteObject(mask);
-  return icon;
-}
 
 }  // namespace
 
@@ -571,10 +538,10 @@ void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
   }
 }
 
-// The executable's icon resource 1, where it has one, is the program icon at every size the
-// system asks for, the picture Explorer shows for the file; otherwise the icon is made from our
-// image. Not loaded as shared: the system keeps one shared icon per resource, at the first size
-// asked for, so the small icon would be the large one shrunk.
+// The executable's icon resource 1 is the program icon at every size the system asks for, the
+// picture Explorer shows for the file (every program of ours that opens a window carries it).
+// Not loaded as shared: the system keeps one shared icon per resource, at the first size asked
+// for, so the small icon would be the large one shrunk.
 WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
   const auto key = std::make_pair(icon, big);
   auto it = m_icons.find(key);
@@ -583,7 +550,6 @@ WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
       ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                    ::GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
                    ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), 0));
-  if (made == nullptr) made = MakeSystemIcon(big ? icon->large : icon->small);
   m_icons[key] = made;
   return made;
 }
