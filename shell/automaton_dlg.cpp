@@ -20,10 +20,14 @@ struct CommandEntry {
 
 // The window's command table: which control's click goes to which handler.
 constexpr CommandEntry COMMAND_TABLE[] = {
-    {IDC_COLOR, &CAutomatonDlg::OnColor},        {IDC_STEP, &CAutomatonDlg::OnStep},
-    {IDC_RESET, &CAutomatonDlg::OnReset},        {IDC_AUTO, &CAutomatonDlg::OnAuto},
-    {IDC_FILL, &CAutomatonDlg::OnFill},          {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
-    {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn},     {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
+    {IDC_COLOR, &CAutomatonDlg::OnColor},
+    {IDC_STEP, &CAutomatonDlg::OnStep},
+    {IDC_RESET, &CAutomatonDlg::OnReset},
+    {IDC_AUTO, &CAutomatonDlg::OnAuto},
+    {IDC_FILL, &CAutomatonDlg::OnFill},
+    {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
+    {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn},
+    {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
     {ID_FILE_SAVE, &CAutomatonDlg::OnSaveImage},
     {ID_LOAD_START_PICTURE, &CAutomatonDlg::OnLoadStartPicture},
 };
