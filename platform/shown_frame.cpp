@@ -45,6 +45,11 @@ bool CShownFrame::PublishPending(const CBitmap& backBuffer) {
   return true;
 }
 
+bool CShownFrame::WantsFrame() const {
+  if (m_ready.load(std::memory_order_acquire) & FRESH) return false;
+  return std::chrono::steady_clock::now() - m_lastPublish >= PUBLISH_INTERVAL;
+}
+
 const CBitmap* CShownFrame::Acquire() {
   const int ready = m_ready.load(std::memory_order_acquire);
   if (ready & FRESH) {

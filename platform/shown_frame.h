@@ -20,6 +20,10 @@ class CShownFrame {
   void PublishIfDue(const CBitmap& backBuffer);
   // Publishes the frame PublishIfDue skipped last, if any; returns whether it did.
   bool PublishPending(const CBitmap& backBuffer);
+  // Whether a frame published now would be shown: the paint side has taken the last one and a
+  // display refresh has passed since it went out. A drawer that produces frames faster than
+  // any screen shows them (Auto) draws only then; the same caller as Publish.
+  bool WantsFrame() const;
 
   // The newest frame published; the caller (always the same thread) may read it until its
   // next call. Null before anything was published.
