@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/screen_pixels.h"
 
 namespace {
 
@@ -324,8 +325,7 @@ void CWindowCore::RepaintShownArea() {
   m_native.Invalidate(shown ? &m_shownArea : nullptr);
 }
 
-// One copy of the shown part into the screen's pixel order: cell colours keep red in the low
-// byte, the screen blue, with the top byte opaque.
+// One copy of the shown part into the screen's pixel order (screen_pixels.h), row by row.
 void CWindowCore::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
   if (!m_painting || !source.IsCreated()) return;
   const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
@@ -335,11 +335,7 @@ void CWindowCore::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint 
   for (int y = 0; y < h; ++y) {
     const COLORREF* from =
         source.Bits() + static_cast<std::size_t>(srcOrigin.y + y) * source.Width() + srcOrigin.x;
-    std::uint32_t* to = m_stage.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = from[x];
-      to[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-    }
+    ToScreenOrder(from, m_stage.data() + static_cast<std::size_t>(y) * w, w);
   }
   m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
   m_native.ShowFrame(m_stage.data(), w, h, m_shownArea);
