@@ -41,7 +41,7 @@ bool ScreenOrderHasAvx2() {
 // Each pixel's bytes 0 and 2 swapped by one byte shuffle, the top byte replaced by the opaque
 // one; the pixels that do not fill a whole vector go the portable way.
 __attribute__((target("avx2"))) void ToScreenOrderAvx2(const COLORREF* from, std::uint32_t* to,
-                                                        int count) {
+                                                       int count) {
   const __m256i swap = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1, 2,
                                         1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(OPAQUE));

@@ -8,6 +8,11 @@
 
 #include "platform/window_types.h"
 
+// The cell colour a pixel in the screen's order shows.
+constexpr COLORREF CellColourOfScreenPixel(std::uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
 // Converts count pixels with whichever path the processor allows.
 void ToScreenOrder(const COLORREF* from, std::uint32_t* to, int count);
 

@@ -1,6 +1,7 @@
 // CShownFrame: the pictures handed from whoever draws the back buffer to the paint handler,
 // through three buffers so that neither side ever waits for the other. The drawing side
-// publishes a copy of the back buffer; the paint side takes the newest published one.
+// publishes a copy of the back buffer, converted to the screen's pixel order on the way
+// (CBitmap::InScreenOrder); the paint side takes the newest published one.
 #pragma once
 
 #include <atomic>

@@ -13,8 +13,7 @@ namespace {
 
 TEST(ScreenPixels, RedAndBlueSwapAndTheTopByteIsOpaque) {
   const COLORREF cells[] = {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0x00123456u, 0xAB123456u};
-  const std::uint32_t screen[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF563412u,
-                                  0xFF563412u};
+  const std::uint32_t screen[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF563412u, 0xFF563412u};
   std::uint32_t out[5] = {};
   ToScreenOrderPortable(cells, out, 5);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(out[k], screen[k]) << "pixel " << k;
