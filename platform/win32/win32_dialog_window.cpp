@@ -181,6 +181,18 @@ WIN_HICON MakeSystemIcon(const IconImage& image) {
   return icon;
 }
 
+// Wine's static texts and progress bar paint themselves at once when they change, so a change
+// from the pump's round would hold the user-interface thread for the paint (milliseconds under
+// load). With redrawing off they only change; the paint follows as a message of their own.
+template <class Change>
+void ChangeThenPaintLater(HWND control, Change change) {
+  if (!(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return change();
+  ::SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+  change();
+  ::SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(control, nullptr, TRUE);
+}
+
 }  // namespace
 
 namespace win32 {
@@ -474,7 +486,8 @@ void CWin32DialogWindow::SetCaption(std::string_view caption) {
 }
 
 void CWin32DialogWindow::SetText(int id, std::string_view text) {
-  ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
+  HWND control = Item(id);
+  ChangeThenPaintLater(control, [&] { ::SetWindowTextW(control, win32::Widen(text).c_str()); });
 }
 
 bool CWin32DialogWindow::IsEnabled(int id) const {
@@ -503,8 +516,10 @@ void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
 }
 
 void CWin32DialogWindow::ShowProgress(int upper, int pos) {
-  ::SendMessageW(m_progress, PBM_SETRANGE32, 0, upper);
-  ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  ChangeThenPaintLater(m_progress, [&] {
+    ::SendMessageW(m_progress, PBM_SETRANGE32, 0, upper);
+    ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  });
 }
 
 // The dialog manager hands a focus given to the dialog itself on to a child, which may be one
