@@ -80,7 +80,11 @@ class TimingApplication : public QApplication {
     if (countingIdle) ++idleEvents;
     if (measuring) {
       const Clock::duration took = Clock::now() - start;
-      longest = std::max(longest, took);
+      if (took > longest) {
+        longest = took;
+        longestType = static_cast<int>(event->type());
+        longestReceiver = receiver->metaObject()->className();
+      }
       busy += took;
     }
     return handled;
@@ -90,6 +94,9 @@ class TimingApplication : public QApplication {
   bool countingIdle = false;
   int idleEvents = 0;
   Clock::duration longest{};
+  // What the longest event was: its type and the class of its receiver.
+  int longestType = 0;
+  std::string longestReceiver;
   // All the time the user-interface thread spent dispatching events while measuring.
   Clock::duration busy{};
   QObject* paintTarget = nullptr;
@@ -111,6 +118,7 @@ struct ZoomFigures {
   double blocked99Ms = 0;  // the same at the 99th percentile of the gaps
   double longestEventMs = 0;
   double uiBusyShare = 0;  // of the user-interface thread's time, dispatching events
+  std::string longestEvent;
 };
 
 // Sees the window's paints: when the first ones came, and how many while measuring.
@@ -338,6 +346,8 @@ class WindowBench {
         done.blockedMs = BlockedAt(1.0);
         done.blocked99Ms = BlockedAt(0.99);
         done.longestEventMs = Ms(m_app.longest);
+        done.longestEvent =
+            "event type " + std::to_string(m_app.longestType) + " to " + m_app.longestReceiver;
         done.uiBusyShare = Seconds(m_app.busy) / seconds;
         done.paintMicros =
             m_app.paintCount > 0 ? 1e6 * Seconds(m_app.paintTime) / m_app.paintCount : 0;
@@ -413,6 +423,7 @@ class WindowBench {
                   f.autoPerSecond / f.directPerSecond, f.framesPerSecond, f.paintMicros,
                   f.blockedMs, f.blocked99Ms, f.longestEventMs, 100 * f.uiBusyShare);
       worstBlocked = std::max({worstBlocked, f.blockedMs, f.longestEventMs});
+      std::printf("      longest event at zoom %d: %s\n", f.zoom, f.longestEvent.c_str());
       worst99 = std::max(worst99, f.blocked99Ms);
       paintSum += f.paintMicros;
       char ratio[32];
