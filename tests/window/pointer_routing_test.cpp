@@ -67,7 +67,7 @@ TEST_P(RightDrags, PanOnlyWhenTheReleaseIsWhereTheWindowHearsIt) {
     }
     d->Release(PointerButton::Right, At(*d, c.release));
 
-    EXPECT_EQ(CPoint(d->Dlg().m_viewX, d->Dlg().m_viewY), c.view);
+    EXPECT_EQ((CPoint{d->Dlg().m_viewX, d->Dlg().m_viewY}), c.view);
     EXPECT_EQ(d->Dlg().m_dragging, c.dragging ? 1 : 0);
     EXPECT_TRUE(LiveAreaIs(d->Dlg(), CELL_WHITE)) << "a right press clicked a button";
   });

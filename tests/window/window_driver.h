@@ -84,8 +84,6 @@ struct LayerFacts {
   // The file dialog is the system's own, which may rewrite the path of a device it is given or
   // not take it at all.
   bool systemFileDialog = false;
-  // A control that had the focus when a job locked it gets it back when the job ends.
-  bool focusReturnsAfterLock = true;
 };
 
 // The pixels a rectangle of dialog units covers at these base units: place and size are
