@@ -1,13 +1,15 @@
 // The main window's editing members: the pen colour, its chooser and Fill; the pointer over the
 // picture area (the cell read-out, painting with the left button, panning with the right); and
-// loading a bitmap file into the middle of the field. The arithmetic lives in
-// pointer_geometry.h and picture_placement.h. Painting and panning take the field lock, so they
-// interleave with a running job one cell or one pan at a time.
+// loading a bitmap file into the middle of the field, and saving the field as one. The arithmetic
+// lives in pointer_geometry.h and picture_placement.h. Painting and panning take the field lock, so
+// they interleave with a running job one cell or one pan at a time.
 #include <algorithm>
 #include <cassert>
 
+#include "editing/file_name_text.h"
 #include "editing/picture_placement.h"
 #include "editing/pointer_geometry.h"
+#include "platform/picture_save.h"
 #include "platform/win_app.h"
 #include "platform/window_backend.h"
 #include "shell/automaton_dlg.h"
@@ -105,15 +107,64 @@ void CAutomatonDlg::PlaceImage(const CLoadedImage& image) {
 
 void CAutomatonDlg::OnLoadImage() {
   const std::optional<std::string> path = Backend()->GetOpenFileName();
-  if (!path) return;
-  const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(*path, MAX_IMPORT_PIXELS);
+  if (path) LoadPicture(*path);
+}
+
+void CAutomatonDlg::LoadPicture(const std::string& path) {
+  const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(path, MAX_IMPORT_PIXELS);
   if (!loaded.ok) {
     const CWinApp* app = AfxGetApp();
-    MessageBox("The file \"" + *path + "\" could not be read as a bitmap:\n" + loaded.error,
-               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+    MessageBox(
+        "The file \"" + FileNameText(path) + "\" could not be read as a bitmap:\n" + loaded.error,
+        app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
     return;
   }
   CTicketLock lock(m_fieldLock);
   PlaceImage(loaded.image);
   RedrawView();
+}
+
+// One generation whole: a job holds the lock for one generation at most, so the copy waits at
+// most that long and never sees two generations mixed.
+CLoadedImage CAutomatonDlg::LiveCells(std::int64_t& generation) {
+  CLoadedImage image;
+  image.width = m_width;
+  image.height = m_height;
+  image.pixels.resize(static_cast<std::size_t>(m_width) * m_height);
+  CTicketLock lock(m_fieldLock);
+  generation = m_generation;
+  for (int i = 0; i < m_width; ++i) {
+    for (int j = 0; j < m_height; ++j) {
+      image.pixels[static_cast<std::size_t>(j) * m_width + i] = m_cells[CellIndex(i, j)];
+    }
+  }
+  return image;
+}
+
+// The field as it is when the user asks, named after its generation; the file is written after
+// the dialog, without the lock, while a running job goes on.
+void CAutomatonDlg::OnSaveImage() {
+  std::int64_t generation = 0;
+  const CLoadedImage image = LiveCells(generation);
+  const std::optional<std::string> path =
+      Backend()->GetSaveFileName("field-" + std::to_string(generation) + ".bmp");
+  if (!path) return;
+  if (const auto failure = WriteFileReplacing(*path, EncodeBmp24(image))) {
+    const CWinApp* app = AfxGetApp();
+    MessageBox("The file \"" + *path + "\" could not be saved:\n" + *failure,
+               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+  }
+}
+
+void CAutomatonDlg::SetStartPicture(std::string path) {
+  if (path.empty()) return;
+  m_startPicture = std::move(path);
+  m_startPictureDue.store(true);
+}
+
+// Posted by the first Reset, whose worker has left the controls locked: the picture is in, or
+// its refusal told, before any command can run.
+void CAutomatonDlg::OnLoadStartPicture() {
+  LoadPicture(m_startPicture);
+  EnableControls(true, false);
 }

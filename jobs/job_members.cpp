@@ -82,5 +82,11 @@ void CAutomatonDlg::ResetGrid() {
   }
   // A paint that came while the lock was held showed the old frame; this one shows the new.
   ShowLastFrame();
+  // A picture named at start-up is loaded on the user-interface thread, which unlocks the
+  // controls once it is in: no command can come between this Reset and the load.
+  if (m_startPictureDue.exchange(false)) {
+    PostCommand(ID_LOAD_START_PICTURE);
+    return;
+  }
   EnableControls(true, false);
 }

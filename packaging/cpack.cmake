@@ -24,6 +24,8 @@ else()
   # Qt finds the X11 platform plugin at run time, so no library link names its package; on
   # Debian the package of Qt's widgets only recommends it.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  # The same holds for the Wayland platform plugin, which a Wayland session uses in place of X.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
   # The summary above is the description's first line; this is the rest.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Mottle shows a field of 372 by 297 colour cells on a torus. One generation

@@ -166,3 +166,7 @@ void CDialog::Invalidate(bool) {
 int CDialog::MessageBox(std::string_view text, std::string_view caption, UINT type) {
   return m_backend != nullptr ? m_backend->MessageBox(text, caption, type) : IDOK;
 }
+
+void CDialog::PostCommand(UINT id) {
+  if (m_backend != nullptr) m_backend->PostCommand(id);
+}

@@ -111,6 +111,9 @@ class CDialog {
   bool GetSystemMenu(CMenu* menu);
   void Invalidate(bool erase = true);
   int MessageBox(std::string_view text, std::string_view caption, UINT type);
+  // Any thread: OnCommand(id) runs soon on the user-interface thread, after the current
+  // handler, unless the dialog is ending by then.
+  void PostCommand(UINT id);
 
  private:
   UINT m_templateId;

@@ -62,7 +62,9 @@ class INativeWindow {
   // The system's own modal dialogs, owned by this window.
   virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
   virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
-  virtual std::optional<std::string> GetOpenFileName() = 0;
+  // The file dialog: the path of a file to read, or with save the path of one to write, where
+  // suggestedName is offered and the dialog asks before it takes an existing file.
+  virtual std::optional<std::string> GetFileName(bool save, std::string_view suggestedName) = 0;
 
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;

@@ -1,6 +1,7 @@
 // The application object's registration and its default command routing.
 #include "platform/win_app.h"
 
+#include "platform/command_line.h"
 #include "platform/platform.h"
 
 namespace {
@@ -29,4 +30,27 @@ void CWinApp::OnHelp() {
 
 CWinApp* AfxGetApp() {
   return g_app;
+}
+
+std::optional<int> StartApplication(
+    std::string appName, std::span<const std::string> args,
+    const std::function<void(bool toError, std::string_view text)>& write,
+    const std::function<std::optional<std::string>()>& windowProblem) {
+  const CCommandLineInfo info = ParseCommandLine(args);
+  if (const std::optional<CCommandLineAnswer> answer = AnswerCommandLine(info, appName)) {
+    if (!answer->out.empty()) write(false, answer->out);
+    if (!answer->err.empty()) write(true, answer->err);
+    return answer->status;
+  }
+  if (windowProblem) {
+    if (const std::optional<std::string> problem = windowProblem()) {
+      write(true, *problem);
+      return NO_WINDOW_STATUS;
+    }
+  }
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return NO_WINDOW_STATUS;
+  app->m_pszAppName = std::move(appName);
+  app->m_fileToOpen = info.fileName;
+  return std::nullopt;
 }

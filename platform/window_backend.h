@@ -63,7 +63,15 @@ class IWindowBackend {
   virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
   virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
   virtual std::optional<std::string> GetOpenFileName() = 0;
+  // The path of a file to write, suggestedName offered; an existing file is chosen only once
+  // the user has agreed to replace it.
+  virtual std::optional<std::string> GetSaveFileName(std::string_view suggestedName) = 0;
 
   // Ends the modal run with the given result once the current handler returns.
   virtual void EndDialog(int result) = 0;
+  // Any thread: the command reaches the dialog's OnCommand on the user-interface thread soon,
+  // after the handler that runs now, as a posted command message would; never once the dialog
+  // is ending. One command waits at a time: a second posted before the first has run replaces
+  // it.
+  virtual void PostCommand(UINT id) = 0;
 };

@@ -93,6 +93,16 @@ void CWindowCore::PressEnter() {
   }
 }
 
+bool CWindowCore::OpenWindowMenuUnlessEditing() {
+  const Control* focus = Find(m_native.FocusedControl());
+  if (focus != nullptr && focus->kind == ControlKind::Edit) return false;
+  m_dialog.OnSysCommand(SC_KEYMENU, ' ');
+  return true;
+}
+
+// Alt+Space is the window menu's own key, but many desktops keep it for their window manager's
+// menu, so Shift+F10 and the Menu key open it too, as they open a control's menu elsewhere.
+// Ctrl+S is the standard Save command.
 bool CWindowCore::OnKey(CKey key, unsigned modifiers) {
   switch (key) {
     case CKey::Enter:
@@ -110,6 +120,14 @@ bool CWindowCore::OnKey(CKey key, unsigned modifiers) {
     case CKey::Space:
       if (modifiers != KM_ALT) return false;
       m_dialog.OnSysCommand(SC_KEYMENU, ' ');
+      return true;
+    case CKey::F10:
+      return modifiers == KM_SHIFT && OpenWindowMenuUnlessEditing();
+    case CKey::Menu:
+      return modifiers == 0 && OpenWindowMenuUnlessEditing();
+    case CKey::S:
+      if (modifiers != KM_CTRL) return false;
+      Command(ID_FILE_SAVE);
       return true;
     case CKey::Other:
       break;
@@ -375,7 +393,22 @@ std::optional<COLORREF> CWindowCore::ChooseColor(COLORREF initial) {
 }
 
 std::optional<std::string> CWindowCore::GetOpenFileName() {
-  return m_native.GetOpenFileName();
+  return m_native.GetFileName(false, {});
+}
+
+std::optional<std::string> CWindowCore::GetSaveFileName(std::string_view suggestedName) {
+  return m_native.GetFileName(true, suggestedName);
+}
+
+void CWindowCore::OnWake() {
+  m_uiCall.Serve();
+  const UINT posted = m_postedCommand.exchange(0);
+  if (posted != 0 && !m_ending) Command(static_cast<int>(posted));
+}
+
+void CWindowCore::PostCommand(UINT id) {
+  m_postedCommand.store(id);
+  m_native.PostWake();
 }
 
 void CWindowCore::EndDialog(int result) {

@@ -21,7 +21,8 @@
 #include "platform/window_backend.h"
 
 // The keys the core decides on; a driver reports every other key as Other and handles it itself.
-enum class CKey { Enter, Escape, F1, Space, Other };
+// Menu is the keyboard's context-menu key; S is the letter key, whatever the layout makes of it.
+enum class CKey { Enter, Escape, F1, F10, Menu, Space, S, Other };
 enum KeyModifier : unsigned { KM_SHIFT = 1u << 0, KM_CTRL = 1u << 1, KM_ALT = 1u << 2 };
 
 enum class CPointer { Move, LeftDown, LeftUp, RightDown, RightUp };
@@ -62,7 +63,8 @@ class CWindowCore : public IWindowBackend {
   void OnClose();
   void OnPaint();
   void OnTimer();
-  void OnWake() { m_uiCall.Serve(); }
+  // A worker's request is waiting, or a posted command.
+  void OnWake();
 
   // The pump: something was published (a job has started, or this thread redrew).
   void StartPump();
@@ -99,7 +101,9 @@ class CWindowCore : public IWindowBackend {
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   std::optional<std::string> GetOpenFileName() override;
+  std::optional<std::string> GetSaveFileName(std::string_view suggestedName) override;
   void EndDialog(int result) override;
+  void PostCommand(UINT id) override;
 
  private:
   struct Control {
@@ -119,6 +123,9 @@ class CWindowCore : public IWindowBackend {
   void SetEnabled(int id, bool enable);
   void Command(int id) { m_dialog.OnCommand(static_cast<UINT>(id)); }
   void PressEnter();
+  // The window menu from the keyboard, unless an edit field has the focus and so the key
+  // opens that field's own menu.
+  bool OpenWindowMenuUnlessEditing();
   void FinishIfEnding();
   void RepaintShownArea();
 
@@ -144,4 +151,6 @@ class CWindowCore : public IWindowBackend {
   std::vector<std::uint32_t> m_stage;
   CRect m_shownArea;
   CPublishedState m_published;
+  // The command posted and not yet run, 0 for none.
+  std::atomic<UINT> m_postedCommand{0};
 };

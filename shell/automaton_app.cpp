@@ -10,6 +10,7 @@ bool CAutomatonApp::InitInstance() {
   Enable3dControlsStatic();
   auto dlg = std::make_unique<CAutomatonDlg>();
   m_pMainWnd = dlg.get();
+  dlg->SetStartPicture(m_fileToOpen);
   dlg->DoModal();
   m_pMainWnd = nullptr;
   dlg.reset();

@@ -20,10 +20,16 @@ struct CommandEntry {
 
 // The window's command table: which control's click goes to which handler.
 constexpr CommandEntry COMMAND_TABLE[] = {
-    {IDC_COLOR, &CAutomatonDlg::OnColor},    {IDC_STEP, &CAutomatonDlg::OnStep},
-    {IDC_RESET, &CAutomatonDlg::OnReset},    {IDC_AUTO, &CAutomatonDlg::OnAuto},
-    {IDC_FILL, &CAutomatonDlg::OnFill},      {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
-    {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn}, {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
+    {IDC_COLOR, &CAutomatonDlg::OnColor},
+    {IDC_STEP, &CAutomatonDlg::OnStep},
+    {IDC_RESET, &CAutomatonDlg::OnReset},
+    {IDC_AUTO, &CAutomatonDlg::OnAuto},
+    {IDC_FILL, &CAutomatonDlg::OnFill},
+    {IDC_LOAD_IMAGE, &CAutomatonDlg::OnLoadImage},
+    {IDC_ZOOM_IN, &CAutomatonDlg::OnZoomIn},
+    {IDC_ZOOM_OUT, &CAutomatonDlg::OnZoomOut},
+    {ID_FILE_SAVE, &CAutomatonDlg::OnSaveImage},
+    {ID_LOAD_START_PICTURE, &CAutomatonDlg::OnLoadStartPicture},
 };
 
 }  // namespace
@@ -97,11 +103,15 @@ void CAutomatonDlg::AddAboutEntry() {
   AppendAboutEntry(FindStringResource(IDS_ABOUTBOX));
 }
 
+// Save image goes with the About entry, between the separator and it, so the About entry stays
+// the menu's last item; without an About text the menu keeps the system's items alone, and
+// Ctrl+S still saves.
 void CAutomatonDlg::AppendAboutEntry(const char* text) {
   CMenu menu(this);
   if (!GetSystemMenu(&menu)) return;
   if (text == nullptr || *text == '\0') return;
   menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, IDM_SAVE_IMAGE, FindStringResource(IDS_SAVE_IMAGE));
   menu.AppendMenu(MF_STRING, IDM_ABOUTBOX, text);
 }
 
@@ -134,6 +144,8 @@ void CAutomatonDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutDlg about;
     about.DoModal();
+  } else if ((nID & 0xFFF0) == IDM_SAVE_IMAGE) {
+    OnSaveImage();
   } else {
     CDialog::OnSysCommand(nID, lParam);
   }

@@ -9,7 +9,9 @@
 // once before the first job and only read afterwards, as each member says.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "core/cell_grid.h"
 #include "platform/dialog.h"
@@ -93,8 +95,19 @@ class CAutomatonDlg : public CDialog {
   void OnRButtonUp(UINT flags, CPoint point) override;
   void PaintCellAt(int x, int y) EXCLUDES(m_fieldLock);
   void OnLoadImage() EXCLUDES(m_fieldLock);
+  // Loads the picture file at path into the middle of the field, or tells the user why it
+  // cannot; the user-interface thread, with no job running.
+  void LoadPicture(const std::string& path) EXCLUDES(m_fieldLock);
+  // A picture to load as soon as the first Reset has made the field white, before the
+  // controls unlock; called before that Reset ends (before DoModal, as the application does).
+  void SetStartPicture(std::string path);
+  void OnLoadStartPicture() EXCLUDES(m_fieldLock);
   // Copies a picture centred into the live area, dropping what falls outside it.
   void PlaceImage(const CLoadedImage& image) REQUIRES(m_fieldLock);
+  // Writes the live cells to a BMP file the user names, also while a job runs.
+  void OnSaveImage() EXCLUDES(m_fieldLock);
+  // The live cells as a picture, one pixel per cell, with the generation they belong to.
+  CLoadedImage LiveCells(std::int64_t& generation) EXCLUDES(m_fieldLock);
 
   // The members, in the window's documented declaration order, kept so that the class and its
   // description can be read side by side; each says who may touch it. "UI thread" means the
@@ -141,4 +154,9 @@ class CAutomatonDlg : public CDialog {
   // still shows an older whole one. Every full redraw clears it; a single cell is not drawn
   // onto such a picture, the whole view is redrawn instead.
   bool m_backBufferBehind GUARDED_BY(m_fieldLock) = false;
+  // UI thread: the picture named at start-up.
+  std::string m_startPicture;
+  // Set by the user-interface thread before the first Reset ends; taken by that Reset's
+  // worker, which then leaves unlocking the controls to the picture's load.
+  std::atomic<bool> m_startPictureDue{false};
 };

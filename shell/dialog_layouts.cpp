@@ -13,7 +13,9 @@ constexpr unsigned EDIT = CS_VISIBLE | CS_TABSTOP | CS_BORDER | CS_AUTOHSCROLL;
 constexpr ControlTemplate ABOUT_CONTROLS[] = {
     {IDC_STATIC, ControlKind::StaticIcon, "", 11, 17, 20, 20, VIS, IDR_MAINFRAME},
     {IDC_STATIC, ControlKind::StaticText, "Mottle Version 1.0", 40, 10, 119, 8, TEXT | CS_NOPREFIX},
-    {IDC_STATIC, ControlKind::StaticText, "Parity automata in colour", 40, 25, 119, 8, TEXT},
+    // Wider than the first line, so that the whole of it fits at the Qt layer's largest font
+    // (183 pixels of the 189 at the standard metrics), and still clear of the OK button.
+    {IDC_STATIC, ControlKind::StaticText, "Mottle Version 1.0, MIT licence", 40, 25, 126, 8, TEXT},
     {IDOK, ControlKind::DefPushButton, "OK", 178, 7, 50, 14, TAB | CS_GROUP},
 };
 

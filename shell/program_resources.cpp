@@ -1,4 +1,4 @@
-// The program's resources: the two dialog layouts, the About entry's text and the program
+// The program's resources: the two dialog layouts, the window menu's texts and the program
 // icon, whose images are drawn from the picture of shell/icon_pattern.h.
 #include <array>
 #include <cstdint>
@@ -33,7 +33,8 @@ const DialogTemplate* FindDialogResource(UINT id) {
 }
 
 const char* FindStringResource(UINT id) {
-  return id == IDS_ABOUTBOX ? "&About Mottle..." : nullptr;
+  if (id == IDS_ABOUTBOX) return "&About Mottle...";
+  return id == IDS_SAVE_IMAGE ? "Save image..." : nullptr;
 }
 
 HICON FindIconResource(UINT id) {

@@ -7,8 +7,12 @@
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDS_ABOUTBOX = 101;
 constexpr UINT IDD_AUTOMATON_DIALOG = 102;
+constexpr UINT IDS_SAVE_IMAGE = 103;
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDM_ABOUTBOX = 0x0010;
+constexpr UINT IDM_SAVE_IMAGE = 0x0030;
+// Posted by the first Reset to load the picture named at start-up; no control sends it.
+constexpr UINT ID_LOAD_START_PICTURE = 0x8010;
 
 constexpr int IDC_LOAD_IMAGE = 1000;
 constexpr int IDC_PICTURE = 1001;

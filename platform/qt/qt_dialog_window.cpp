@@ -46,6 +46,9 @@ CKey KeyOf(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return CKey::Enter;
   if (key == Qt::Key_Escape) return CKey::Escape;
   if (key == Qt::Key_F1) return CKey::F1;
+  if (key == Qt::Key_F10) return CKey::F10;
+  if (key == Qt::Key_Menu) return CKey::Menu;
+  if (key == Qt::Key_S) return CKey::S;
   return key == Qt::Key_Space ? CKey::Space : CKey::Other;
 }
 
@@ -373,15 +376,17 @@ std::optional<COLORREF> CQtDialogWindow::ChooseColor(COLORREF initial) {
              static_cast<std::uint8_t>(c.blue()));
 }
 
-std::optional<std::string> CQtDialogWindow::GetOpenFileName() {
+// Qt's own dialog asks before an existing file is chosen to save over.
+std::optional<std::string> CQtDialogWindow::GetFileName(bool save, std::string_view name) {
   QFileDialog dialog(this);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   CNameOnlyIconProvider icons;
   dialog.setIconProvider(&icons);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The chosen file need not exist: a typed name that cannot be read is reported on loading.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QStringLiteral("*"));
+  dialog.selectFile(ToQString(name));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst().toStdString();
 }

@@ -58,7 +58,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-  std::optional<std::string> GetOpenFileName() override;
+  std::optional<std::string> GetFileName(bool save, std::string_view name) override;
   void Hide() override { hide(); }
   void EndModal(int result) override { done(result); }
 

@@ -53,7 +53,7 @@ class CRecordingNativeWindow : public INativeWindow {
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view, std::string_view, UINT) override { return IDOK; }
   std::optional<COLORREF> ChooseColor(COLORREF) override { return std::nullopt; }
-  std::optional<std::string> GetOpenFileName() override { return std::nullopt; }
+  std::optional<std::string> GetFileName(bool, std::string_view) override { return std::nullopt; }
   void Hide() override { m_hidden = true; }
   void EndModal(int result) override { m_ended = result; }
 

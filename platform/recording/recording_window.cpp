@@ -270,10 +270,42 @@ std::optional<std::string> CRecordingWindow::GetOpenFileName() {
   return m_fileAnswer;
 }
 
+std::optional<std::string> CRecordingWindow::GetSaveFileName(std::string_view suggestedName) {
+  std::scoped_lock lock(m_mutex);
+  m_suggestedName = suggestedName;
+  return m_saveAnswer;
+}
+
 void CRecordingWindow::EndDialog(int result) {
   std::scoped_lock lock(m_mutex);
   m_ended = true;
   m_endResult = result;
+}
+
+void CRecordingWindow::PostCommand(UINT id) {
+  std::scoped_lock lock(m_mutex);
+  m_posted.push_back(id);
+}
+
+std::vector<UINT> CRecordingWindow::PostedCommands() const {
+  std::scoped_lock lock(m_mutex);
+  return m_posted;
+}
+
+void CRecordingWindow::RunPosted() {
+  std::vector<UINT> posted;
+  {
+    std::scoped_lock lock(m_mutex);
+    posted.swap(m_posted);
+  }
+  std::scoped_lock turn(m_turn);
+  for (const UINT id : posted) {
+    {
+      std::scoped_lock lock(m_mutex);
+      if (m_ended) break;
+    }
+    m_dialog->OnCommand(id);
+  }
 }
 
 CRecordingPlatform::CRecordingPlatform(Threads threads) : m_threads(threads) {

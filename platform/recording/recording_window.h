@@ -74,6 +74,9 @@ class CRecordingWindow : public IWindowBackend {
   void AnswerColor(std::optional<COLORREF> answer) { m_colorAnswer = answer; }
   std::optional<COLORREF> LastColorInitial() const { return m_colorInitial; }
   void AnswerOpenFile(std::optional<std::string> answer) { m_fileAnswer = std::move(answer); }
+  void AnswerSaveFile(std::optional<std::string> answer) { m_saveAnswer = std::move(answer); }
+  // The name the last save dialog suggested.
+  std::string LastSuggestedName() const { return m_suggestedName; }
   // Called for every read of a check box state, with the id and the stored state; its result
   // is what the reader sees (tests use it to stop Auto after some steps).
   void OnCheckRead(std::function<int(int id, int stored)> hook) { m_checkHook = std::move(hook); }
@@ -109,7 +112,12 @@ class CRecordingWindow : public IWindowBackend {
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   std::optional<std::string> GetOpenFileName() override;
+  std::optional<std::string> GetSaveFileName(std::string_view suggestedName) override;
   void EndDialog(int result) override;
+  void PostCommand(UINT id) override;
+  // The commands posted so far and not yet run, oldest first; RunPosted runs them.
+  std::vector<UINT> PostedCommands() const;
+  void RunPosted();
 
   HICON BigIcon() const { return m_bigIcon; }
   CRect ProgressRect() const { return m_progressRect; }
@@ -144,9 +152,12 @@ class CRecordingWindow : public IWindowBackend {
   int m_endResult = 0;
   int m_focus = 0;
   std::vector<std::string> m_messageCaptions;
+  std::vector<UINT> m_posted;
   std::optional<COLORREF> m_colorAnswer;
   std::optional<COLORREF> m_colorInitial;
   std::optional<std::string> m_fileAnswer;
+  std::optional<std::string> m_saveAnswer;
+  std::string m_suggestedName;
   std::function<int(int, int)> m_checkHook;
   bool m_paintOnRequest = false;
 };

@@ -14,6 +14,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <process.h>
+#include <shellapi.h>
 #undef COLORREF
 #undef HICON
 
@@ -41,6 +42,7 @@
 #undef MessageBox
 #undef ChooseColor
 #undef GetOpenFileName
+#undef GetSaveFileName
 #undef DrawIcon
 #undef SetWindowText
 #undef GetWindowText

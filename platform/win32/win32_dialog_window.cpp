@@ -131,6 +131,9 @@ CKey KeyOf(WPARAM vk) {
   return vk == VK_RETURN   ? CKey::Enter
          : vk == VK_ESCAPE ? CKey::Escape
          : vk == VK_F1     ? CKey::F1
+         : vk == VK_F10    ? CKey::F10
+         : vk == VK_APPS   ? CKey::Menu
+         : vk == 'S'       ? CKey::S
                            : CKey::Other;
 }
 
@@ -181,16 +184,15 @@ WIN_HICON MakeSystemIcon(const IconImage& image) {
   return icon;
 }
 
-// Wine's static texts and progress bar paint themselves at once when they change, so a change
-// from the pump's round would hold the user-interface thread for the paint (milliseconds under
-// load). With redrawing off they only change; the paint follows as a message of their own.
+// Wine paints a text or the progress bar at once when it changes, holding the pump's round; with
+// redrawing off it only changes, and paints later in a message of its own.
 template <class Change>
-void ChangeThenPaintLater(HWND control, Change change) {
-  if (!(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return change();
-  ::SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-  change();
-  ::SendMessageW(control, WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(control, nullptr, TRUE);
+void ChangeThenPaintLater(HWND w, Change change) {
+  if (!(::GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) return change(w);
+  ::SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+  change(w);
+  ::SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(w, nullptr, TRUE);
 }
 
 }  // namespace
@@ -486,8 +488,7 @@ void CWin32DialogWindow::SetCaption(std::string_view caption) {
 }
 
 void CWin32DialogWindow::SetText(int id, std::string_view text) {
-  HWND control = Item(id);
-  ChangeThenPaintLater(control, [&] { ::SetWindowTextW(control, win32::Widen(text).c_str()); });
+  ChangeThenPaintLater(Item(id), [&](HWND w) { ::SetWindowTextW(w, win32::Widen(text).c_str()); });
 }
 
 bool CWin32DialogWindow::IsEnabled(int id) const {
@@ -516,9 +517,9 @@ void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
 }
 
 void CWin32DialogWindow::ShowProgress(int upper, int pos) {
-  ChangeThenPaintLater(m_progress, [&] {
-    ::SendMessageW(m_progress, PBM_SETRANGE32, 0, upper);
-    ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  ChangeThenPaintLater(m_progress, [&](HWND w) {
+    ::SendMessageW(w, PBM_SETRANGE32, 0, upper);
+    ::SendMessageW(w, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
   });
 }
 
@@ -637,8 +638,11 @@ std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
   return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
 }
 
-std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
+// The save dialog offers the suggested name and asks before it takes an existing file.
+std::optional<std::string> CWin32DialogWindow::GetFileName(bool save, std::string_view name) {
   std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
+  const std::wstring suggested = win32::Widen(name).substr(0, file.size() - 1);
+  std::copy(suggested.begin(), suggested.end(), file.begin());
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = m_hwnd;
@@ -646,8 +650,8 @@ std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   // No filter, and the chosen file need not exist: a typed name that cannot be read is
   // reported on loading.
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!::GetOpenFileNameW(&ofn)) {
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
+  if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
     // A name that does not fit is never taken cut short: the user is told, and nothing loads.
     if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
       const CWinApp* app = AfxGetApp();

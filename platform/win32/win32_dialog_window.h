@@ -52,7 +52,7 @@ class CWin32DialogWindow : public INativeWindow {
   void AppendSystemMenu(UINT commandId, std::string_view text) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
-  std::optional<std::string> GetOpenFileName() override;
+  std::optional<std::string> GetFileName(bool save, std::string_view name) override;
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
 

@@ -1,7 +1,9 @@
-// The program's start on Windows: the application object named after the executable, then its
-// InitInstance.
+// The program's start on Windows: the shared answers to the command line, read in UTF-16, then
+// the application object's InitInstance.
 #include <string>
+#include <vector>
 
+#include "platform/command_line.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win_app.h"
@@ -15,27 +17,47 @@ std::string ApplicationName() {
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return "Mottle";
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
+    if (n < path.size()) return ProgramName(Narrow(path.c_str(), static_cast<int>(n)));
     // Cut short: a longer path needs a larger buffer.
     path.resize(path.size() * 2);
   }
-  const std::size_t slash = path.find_last_of(L"/\\");
-  if (slash != std::wstring::npos) path.erase(0, slash + 1);
-  const std::size_t dot = path.find_last_of(L'.');
-  if (dot != std::wstring::npos && dot > 0) path.erase(dot);
-  return path.empty() ? "Mottle" : Narrow(path.c_str(), static_cast<int>(path.size()));
 }
 
 }  // namespace win32
 
+namespace {
+
+// The words after the program's name in UTF-8, where the narrow argv has the code page's.
+std::vector<std::string> Arguments() {
+  std::vector<std::string> args;
+  int count = 0;
+  if (LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+    for (int i = 1; i < count; ++i) args.push_back(win32::Narrow(words[i]));
+    ::LocalFree(words);
+  }
+  return args;
+}
+
+// A windowed program has no console of its own: it writes to the handles it inherited (a file
+// or a pipe it was started with), or else to the console of the program that started it.
+void WriteStandard(bool toError, std::string_view text) {
+  const DWORD which = toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  HANDLE out = ::GetStdHandle(which);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+    ::AttachConsole(ATTACH_PARENT_PROCESS);
+    out = ::GetStdHandle(which);
+  }
+  const std::string lines = WithCrLf(text);
+  DWORD written = 0;
+  ::WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+}
+
+}  // namespace
+
 int AfxWinMain(int, char**) {
+  const auto status = StartApplication(win32::ApplicationName(), Arguments(), WriteStandard);
+  if (status) return *status;
   CWin32Platform platform;
-  CWinApp* theApp = AfxGetApp();
-  if (theApp == nullptr) return 1;
-  theApp->m_pszAppName = win32::ApplicationName();
-  theApp->InitInstance();
+  AfxGetApp()->InitInstance();
   return 0;
 }

@@ -169,12 +169,14 @@ start_mottle_under_wine() {
     E2E_WINE_STARTED=1
     end_wineserver
   fi
-  "$E2E_ROOT/scripts/wine-run" "$MOTTLE" </dev/null >"$MOTTLE_LOG" 2>&1 &
+  "$E2E_ROOT/scripts/wine-run" "$MOTTLE" "${MOTTLE_ARGS[@]}" </dev/null >"$MOTTLE_LOG" 2>&1 &
   MOTTLE_PID=$!
   wait_for_main_window
 }
 
-# Starts Mottle on our X server with the xcb platform (ctest's environment asks for offscreen).
+# Starts Mottle on our X server with the xcb platform (ctest's environment asks for offscreen),
+# with MOTTLE_ARGS as its arguments.
+MOTTLE_ARGS=()
 start_mottle() {
   MOTTLE_RUNS=$((${MOTTLE_RUNS:-0} + 1))
   MOTTLE_LOG="$E2E_TMP/mottle-$MOTTLE_RUNS.log"
@@ -186,7 +188,7 @@ start_mottle() {
   chmod 700 "$E2E_TMP/xdg"
   env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
     -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/xdg" \
-    "$MOTTLE" </dev/null >"$MOTTLE_LOG" 2>&1 &
+    "$MOTTLE" "${MOTTLE_ARGS[@]}" </dev/null >"$MOTTLE_LOG" 2>&1 &
   MOTTLE_PID=$!
   wait_for_main_window
 }

@@ -2,7 +2,9 @@
 # Mottle.exe under Wine as a user meets it, on a private X server: the window and its first
 # picture, Step and Auto by mouse and by Alt+S / Alt+A, painting by click and drag, zoom 6 with
 # the magenta grid, a right-drag pan, a BMP typed into the system's file dialog, Alt+Space and
-# the About entry, and Esc ending the program with status 0 and nothing of it left.
+# the About entry, and Esc ending the program with status 0 and nothing of it left; then the
+# command line: --version and a bad option answered on redirected output, and a picture whose
+# path is not ASCII named as Explorer would name it, shown centred once the field is white.
 source "$(dirname "$0")/lib.sh"
 
 # Client positions of the controls at Wine's dialog base units.
@@ -186,3 +188,34 @@ pass "Alt+Space, then the About entry, opens the About box; Enter closes it"
 
 expect_exit_after 8 key Escape
 pass "Esc ends the program with status 0, no window and no process of it left"
+
+# A windowed program has no console: --version and a bad option write to the handles it is
+# started with, here files, in the system's CR LF.
+version=$(sed -n 's/^project(Mottle VERSION \([0-9.]*\).*/\1/p' "$E2E_ROOT/CMakeLists.txt")
+status=0
+"$E2E_ROOT/scripts/wine-run" "$MOTTLE" --version </dev/null >"$E2E_TMP/version" 2>&1 || status=$?
+[[ $status == 0 && $(cat "$E2E_TMP/version") == "Mottle $version"$'\r' ]] ||
+  fail "Mottle.exe --version: status $status, '$(od -c "$E2E_TMP/version" | head -3)'"
+status=0
+"$E2E_ROOT/scripts/wine-run" "$MOTTLE" --frobnicate </dev/null >"$E2E_TMP/bad.out" \
+  2>"$E2E_TMP/bad.err" || status=$?
+[[ $status == 2 && $(head -n1 "$E2E_TMP/bad.err") == "Mottle: unknown option --frobnicate"$'\r' ]] ||
+  fail "Mottle.exe --frobnicate: status $status, '$(cat "$E2E_TMP/bad.err")'"
+pass "Mottle.exe --version prints 'Mottle $version' to a redirected output; a bad option ends with 2"
+
+# The picture's folder and name hold letters beyond ASCII and beyond the code page (Greek).
+folder="$E2E_TMP/été-ωμέγα"
+mkdir -p "$folder"
+write_bmp "$folder/départ.bmp" 100 51 00FF00 FF0000
+MOTTLE_ARGS=("$(WINEDEBUG=-all /usr/lib/wine/wine64 winepath -w "$folder/départ.bmp" 2>/dev/null)")
+[[ ${MOTTLE_ARGS[0]} == *'départ.bmp' ]] || fail "winepath gave '${MOTTLE_ARGS[0]}'"
+start_mottle
+start_picture_shown() {
+  [[ $(pixel_at $((PIC_L + 140)) $((PIC_T + 123))) == 00FF00 &&
+    $(pixel_at $((PIC_L + 189)) $((PIC_T + 148))) == FF0000 ]]
+}
+wait_until 10 "the picture named on the command line" start_picture_shown
+wait_until 10 "the commands to be unlocked" step_enabled
+[[ $(pixel_at $((PIC_L + 139)) $((PIC_T + 123))) == FFFFFF ]] || fail "the field around is not white"
+pass "Mottle.exe ${MOTTLE_ARGS[0]} shows the picture centred at (140, 123) on a white field"
+expect_exit_after 8 key Escape

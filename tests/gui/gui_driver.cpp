@@ -94,6 +94,10 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_F1;
     case Key::F4:
       return Qt::Key_F4;
+    case Key::F10:
+      return Qt::Key_F10;
+    case Key::Menu:
+      return Qt::Key_Menu;
     case Key::Tab:
       return Qt::Key_Tab;
     case Key::Enter:
@@ -160,8 +164,10 @@ class CQtWindowDriver : public IWindowDriver {
   void PressKey(Key key, unsigned modifiers = NO_MODIFIER) override {
     if (modifiers != NO_MODIFIER) {
       // In at the window system's end, so that mnemonics are looked up as for a real key.
+      // A closed menu or dialog may leave no focus window, or a hidden one, on the offscreen
+      // platform: the key then goes to the main window, as the window system would give it.
       QWindow* target = QGuiApplication::focusWindow();
-      ASSERT_NE(target, nullptr) << "no window to take the key";
+      if (target == nullptr || !target->isVisible()) target = W().windowHandle();
       QTest::keyClick(target, QtKey(key), QtModifiers(modifiers));
       return;
     }
@@ -231,14 +237,24 @@ class CQtWindowDriver : public IWindowDriver {
       items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     return items;
   }
-  std::optional<std::vector<std::string>> WindowMenuOpenedBy(Key key, unsigned modifiers) override {
-    QMenu* menu = W().SystemMenu();
-    if (menu->isVisible()) ADD_FAILURE() << "the window menu was open before the keys";
+  // A key that opens no menu is given a second to open one.
+  std::optional<std::vector<std::string>> PopupMenuOpenedBy(Key key, unsigned modifiers) override {
+    if (QApplication::activePopupWidget() != nullptr) ADD_FAILURE() << "a menu was open already";
     PressKey(key, modifiers);
-    if (!WaitUntil([&] { return menu->isVisible(); })) return std::nullopt;
-    std::vector<std::string> items = WindowMenu();
+    QMenu* menu = nullptr;
+    if (!WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                   1000))
+      return std::nullopt;
+    std::vector<std::string> items;
+    for (const QAction* a : menu->actions())
+      items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     menu->hide();
     return items;
+  }
+  void ChooseWindowMenuEntry(const std::string& text) override {
+    QAction* entry = SystemMenuAction(W(), QString::fromStdString(text));
+    ASSERT_NE(entry, nullptr) << "the window menu has no " << text;
+    entry->trigger();
   }
   std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
                                          const std::function<void()>& whileOpen) override;
@@ -305,6 +321,38 @@ class CQtWindowDriver : public IWindowDriver {
       dialog.selectFile(QString::fromStdString(*path));
       // QFileDialog keeps its accept() protected; the dialog's public one reaches it.
       static_cast<QDialog&>(dialog).accept();
+      seen.taken = !dialog.isVisible();
+      if (!seen.taken) dialog.reject();
+    });
+    if (!shown) return std::nullopt;
+    return seen;
+  }
+  std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
+                                                 std::optional<std::string> path) override {
+    SaveDialogSeen seen;
+    const bool shown = WithModal<QFileDialog>(open, [&](QFileDialog& dialog) {
+      EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+      EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+      EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+      if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.suggestedName = name->text().toStdString();
+      seen.ownedByMain = TransientFor(dialog, W());
+      if (!path) {
+        dialog.reject();
+        return;
+      }
+      // The question about replacing a file comes up inside accept(), and is answered Yes.
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->button(QMessageBox::Yes) == nullptr) return;
+        seen.askedToReplace = true;
+        box->button(QMessageBox::Yes)->click();
+      });
+      answer.start(5);
+      dialog.selectFile(QString::fromStdString(*path));
+      static_cast<QDialog&>(dialog).accept();
+      answer.stop();
       seen.taken = !dialog.isVisible();
       if (!seen.taken) dialog.reject();
     });

@@ -45,8 +45,12 @@ same_list "installed files" "$tmp/expected" "$tmp/installed"
 for f in "$prefix"/bin/*; do [[ -x "$f" ]] || fail "$f is not executable"; done
 pass "cmake --install gives exactly the $(wc -l <"$tmp/expected") expected files"
 
-desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" ||
-  fail "desktop-file-validate rejects the desktop entry"
+entry=$prefix/share/applications/$APP_ID.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
+# A file manager opens BMP files with it, and the taskbar matches the window to the entry.
+for line in 'Exec=Mottle %f' 'MimeType=image/bmp;image/x-bmp;image/x-ms-bmp;' 'StartupWMClass=Mottle'; do
+  grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
+done
 appstreamcli validate --no-net "$prefix/share/metainfo/$APP_ID.metainfo.xml" >"$tmp/appstream" 2>&1 ||
   { cat "$tmp/appstream" >&2; fail "appstreamcli rejects the metainfo"; }
 icon_bytes=0
@@ -83,7 +87,9 @@ names=" $(sed -E 's/ \([^)]*\)//g; s/,//g' <<<"$depends") "
 for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 qt6-qpa-plugins; do
   [[ $names == *" $needed "* ]] || fail "Depends lacks $needed: $depends"
 done
-pass "control fields: mottle $version $arch, Depends: $depends"
+[[ " $(field Recommends | tr -d ,) " == *" qt6-wayland "* ]] ||
+  fail "Recommends lacks qt6-wayland: $(field Recommends)"
+pass "control fields: mottle $version $arch, Depends: $depends, Recommends: $(field Recommends)"
 
 # Every file owned by root, programs 0755 and the rest 0644, at the same places under /usr.
 dpkg-deb --contents "$deb" >"$tmp/contents"

@@ -3,10 +3,12 @@
 // import leaves alone. Also checks the BMP writer that the loader tests build their files with.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "editing/file_name_text.h"
 #include "platform/win_app.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/test_app.h"
@@ -303,3 +305,115 @@ TEST(BmpWriter, SpoilsTheMagicAndTheClaimedSizeInPlace) {
 }
 
 }  // namespace
+
+// A picture named at start-up: loaded once the first Reset has made the field white, on the
+// user-interface thread (the Reset's worker posts it), before the controls are unlocked.
+
+namespace {
+
+constexpr const char* LATIN1_PATH = "/pictures/caf\xE9.bmp";
+
+struct StartedWith {
+  std::unique_ptr<CAutomatonDlg> dlg = std::make_unique<CAutomatonDlg>();
+  CRecordingWindow window{MAIN_DIALOG};
+  CRecordingPlatform platform;
+  std::vector<std::string> loadedPaths;
+
+  StartedWith(const std::string& picture, const CImageLoadResult& result) {
+    platform.SetImageLoader([this, result](const std::string& path, std::int64_t) {
+      loadedPaths.push_back(path);
+      return result;
+    });
+    dlg->SetStartPicture(picture);
+    window.Open(*dlg);
+    platform.JoinWorkers();
+  }
+  bool AllUnlocked() const {
+    for (int id : {IDC_STEP, IDC_RESET, IDC_LOAD_IMAGE, IDC_FILL, IDC_AUTO, IDC_PEN_R}) {
+      if (!window.Enabled(id)) return false;
+    }
+    return true;
+  }
+  bool AllLocked() const {
+    for (int id : {IDC_STEP, IDC_RESET, IDC_LOAD_IMAGE, IDC_FILL, IDC_AUTO, IDC_PEN_R}) {
+      if (window.Enabled(id)) return false;
+    }
+    return true;
+  }
+};
+
+std::vector<COLORREF> WhitePlane() {
+  return std::vector<COLORREF>(GRID_CELLS, 0xFFFFFFu);
+}
+
+}  // namespace
+
+TEST(StartPicture, LoadsCentredAfterTheFirstResetBeforeTheControlsUnlock) {
+  const CLoadedImage image = Numbered(100, 51, 0x10);
+  StartedWith t(LATIN1_PATH, CImageLoadResult{true, image, {}});
+
+  // The Reset has run and posted the load; nothing is read yet and every command is locked.
+  EXPECT_EQ(t.window.PostedCommands(), std::vector<UINT>{ID_LOAD_START_PICTURE});
+  EXPECT_TRUE(t.loadedPaths.empty());
+  EXPECT_EQ(Plane(t.dlg->m_cells), WhitePlane());
+  EXPECT_TRUE(t.AllLocked());
+
+  t.window.RunPosted();
+
+  EXPECT_EQ(t.loadedPaths, std::vector<std::string>{LATIN1_PATH}) << "the name's bytes, unchanged";
+  EXPECT_EQ(Plane(t.dlg->m_cells), Placed(WhitePlane(), image, 136, 123, 372, 297));
+  EXPECT_EQ(t.dlg->m_backBitmap.GetPixel(136, 123), image.Pixel(0, 0) & 0xFFFFFFu);
+  EXPECT_TRUE(t.AllUnlocked());
+  EXPECT_EQ(t.window.Text(IDC_GENERATION), "0");
+  EXPECT_TRUE(t.window.MessageTexts().empty());
+
+  // A later Reset clears the field and leaves it white: the picture was for the start only.
+  t.window.Click(IDC_RESET);
+  t.platform.JoinWorkers();
+  EXPECT_TRUE(t.window.PostedCommands().empty());
+  EXPECT_EQ(Plane(t.dlg->m_cells), WhitePlane());
+  EXPECT_TRUE(t.AllUnlocked());
+}
+
+TEST(StartPicture, AFileThatWillNotLoadIsToldAndLeavesTheFieldWhiteAndTheWindowUsable) {
+  AppObject app;
+  StartedWith t(LATIN1_PATH, CImageLoadResult{false, {}, "there is no such file."});
+  t.window.RunPosted();
+
+  ASSERT_EQ(t.loadedPaths.size(), 1u);
+  const std::vector<std::string> messages = t.window.MessageTexts();
+  ASSERT_EQ(messages.size(), 1u);
+  // The same words as Load image... gives, the Latin-1 byte spelt out in the UTF-8 message.
+  EXPECT_EQ(messages[0],
+            "The file \"/pictures/caf\\xE9.bmp\" could not be read as a bitmap:\n"
+            "there is no such file.");
+  EXPECT_EQ(t.window.MessageCaptions().back(), app.Name());
+  EXPECT_EQ(Plane(t.dlg->m_cells), WhitePlane());
+  EXPECT_TRUE(t.AllUnlocked());
+  EXPECT_FALSE(t.window.Ended());
+}
+
+TEST(StartPicture, WithoutOneTheFirstResetUnlocksTheControlsItself) {
+  StartedWith t("", CImageLoadResult{true, Numbered(4, 4, 0), {}});
+  EXPECT_TRUE(t.window.PostedCommands().empty());
+  EXPECT_TRUE(t.AllUnlocked());
+  EXPECT_TRUE(t.loadedPaths.empty());
+}
+
+TEST(FileNameText, ShowsValidUtf8AsItIsAndSpellsOutEveryOtherByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/pictures/field.bmp", "/pictures/field.bmp"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80.bmp",
+       "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80.bmp"},
+      {"caf\xE9.bmp", "caf\\xE9.bmp"},
+      {"\xC0\x80", "\\xC0\\x80"},                    // an overlong NUL
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
+      {"a\xE2\x82", "a\\xE2\\x82"},                  // cut short at the end
+      {"\xE2\x82"
+       "b",
+       "\\xE2\\x82b"},  // cut short by an ASCII byte
+      {"\xFF", "\\xFF"},
+  };
+  for (const auto& [name, text] : cases) EXPECT_EQ(FileNameText(name), text) << text;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/recording/recording_native_window.h"
@@ -118,6 +119,22 @@ const InputCase INPUT_CASES[] = {
     {"F1WithCtrlIsNothing", {KeyIn(CKey::F1, KM_CTRL)}, {}},
     {"F1WithAltIsNothing", {KeyIn(CKey::F1, KM_ALT)}, {}},
     {"AltSpaceOpensTheWindowMenu", {KeyIn(CKey::Space, KM_ALT)}, {"sys 61696 32"}},
+    {"ShiftF10OpensTheWindowMenu", {KeyIn(CKey::F10, KM_SHIFT)}, {"sys 61696 32"}},
+    {"TheMenuKeyOpensTheWindowMenu", {KeyIn(CKey::Menu)}, {"sys 61696 32"}, ID_RESET},
+    {"TheMenuKeyOpensTheWindowMenuWithNoControlFocused",
+     {KeyIn(CKey::Menu)},
+     {"sys 61696 32"},
+     NO_FOCUS},
+    // In an edit field these keys open the field's own menu of cut, copy and paste.
+    {"ShiftF10InAnEditFieldIsTheFields", {KeyIn(CKey::F10, KM_SHIFT)}, {}, ID_PEN, 0, false},
+    {"TheMenuKeyInAnEditFieldIsTheFields", {KeyIn(CKey::Menu)}, {}, ID_PEN, 0, false},
+    {"F10AloneIsTheSystems", {KeyIn(CKey::F10)}, {}, ID_STEP, 0, false},
+    {"CtrlShiftF10IsTheSystems", {KeyIn(CKey::F10, KM_CTRL | KM_SHIFT)}, {}, ID_STEP, 0, false},
+    {"TheMenuKeyWithShiftIsTheSystems", {KeyIn(CKey::Menu, KM_SHIFT)}, {}, ID_STEP, 0, false},
+    {"CtrlSIsSave", {KeyIn(CKey::S, KM_CTRL)}, {"command 57603"}},
+    {"CtrlSIsSaveInAnEditFieldToo", {KeyIn(CKey::S, KM_CTRL)}, {"command 57603"}, ID_PEN},
+    {"SAloneIsTheFocusedControls", {KeyIn(CKey::S)}, {}, ID_PEN, 0, false},
+    {"AltSIsTheMnemonics", {KeyIn(CKey::S, KM_ALT)}, {}, ID_STEP, 0, false},
     {"SpaceIsTheFocusedButtons", {KeyIn(CKey::Space)}, {}, ID_STEP, 0, false},
     {"OtherKeysAreTheSystems", {KeyIn(CKey::Other)}, {}, ID_STEP, 0, false},
     {"PointerOverThePictureReachesTheWindow",
@@ -247,6 +264,24 @@ TEST(WindowCore, ThePumpRunsWhileAJobRunsAndAnEndWaitsForTheJob) {
   f.core.OnTimer();
   EXPECT_FALSE(f.native.m_timer);
   EXPECT_EQ(f.native.m_ended, IDCANCEL);
+}
+
+TEST(WindowCore, APostedCommandRunsAtTheNextWakeOnceAndNeverAfterTheEnd) {
+  Fixture f;
+  std::thread worker([&] { f.core.PostCommand(ID_RESET); });
+  worker.join();
+  EXPECT_TRUE(f.dialog.m_calls.empty()) << "a posted command ran before the wake was served";
+  EXPECT_EQ(f.native.m_wakes, 1);
+  f.core.OnWake();
+  f.core.OnWake();
+  EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"command 11"});
+
+  f.dialog.m_calls.clear();
+  f.core.PostCommand(ID_RESET);
+  f.core.PostCommand(ID_STEP);
+  f.core.EndDialog(IDCANCEL);
+  f.core.OnWake();
+  EXPECT_TRUE(f.dialog.m_calls.empty()) << "an ended window ran a posted command";
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ UINT VirtualKey(Key key) {
       return VK_F1;
     case Key::F4:
       return VK_F4;
+    case Key::F10:
+      return VK_F10;
+    case Key::Menu:
+      return VK_APPS;
     case Key::Tab:
       return VK_TAB;
     case Key::Enter:
@@ -189,11 +193,26 @@ void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
 // The window menu as it pops up, read and closed by a poll inside the menu's own loop.
 struct MenuWatch {
   std::optional<std::vector<std::string>> items;
+  int emptyModeTicks = 0;
 };
 MenuWatch* g_menuWatch = nullptr;
 
 void CALLBACK ReadPoppedMenu(HWND, UINT, UINT_PTR, DWORD) {
-  if (g_menuWatch == nullptr || g_menuWatch->items) return;
+  if (g_menuWatch == nullptr) return;
+  // Wine's default handling of F10's release, once F10 has been left to a control, enters the
+  // menu mode with no menu shown; a mode that shows none for a while is ended.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const bool menuMode =
+      ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+  if (g_menuWatch->items) {
+    if (menuMode) ::EndMenu();
+    return;
+  }
+  bool popped = false;
+  for (HWND w : VisibleThreadWindows()) popped = popped || ClassOf(w) == "#32768";
+  g_menuWatch->emptyModeTicks = menuMode && !popped ? g_menuWatch->emptyModeTicks + 1 : 0;
+  if (g_menuWatch->emptyModeTicks > 20) ::EndMenu();
   for (HWND w : VisibleThreadWindows()) {
     if (ClassOf(w) != "#32768") continue;
     const auto menu = reinterpret_cast<HMENU>(::SendMessageW(w, 0x01E1 /* MN_GETHMENU */, 0, 0));
@@ -419,8 +438,8 @@ std::vector<std::string> CWin32WindowDriver::WindowMenu() {
   return MenuItems(::GetSystemMenu(m_s.Hwnd(), FALSE));
 }
 
-std::optional<std::vector<std::string>> CWin32WindowDriver::WindowMenuOpenedBy(Key key,
-                                                                               unsigned modifiers) {
+std::optional<std::vector<std::string>> CWin32WindowDriver::PopupMenuOpenedBy(Key key,
+                                                                              unsigned modifiers) {
   MenuWatch watch;
   g_menuWatch = &watch;
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, ReadPoppedMenu);
@@ -429,6 +448,16 @@ std::optional<std::vector<std::string>> CWin32WindowDriver::WindowMenuOpenedBy(K
   ::KillTimer(nullptr, timer);
   g_menuWatch = nullptr;
   return watch.items;
+}
+
+// What choosing the entry sends: its command, carried out before this returns.
+void CWin32WindowDriver::ChooseWindowMenuEntry(const std::string& text) {
+  HMENU menu = ::GetSystemMenu(m_s.Hwnd(), FALSE);
+  const std::vector<std::string> items = MenuItems(menu);
+  const auto at = std::find(items.begin(), items.end(), text);
+  ASSERT_NE(at, items.end()) << "the window menu has no " << text;
+  const UINT command = ::GetMenuItemID(menu, static_cast<int>(at - items.begin()));
+  ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, command, 0);
 }
 
 bool CWin32WindowDriver::Answer(const std::function<void()>& open,
@@ -568,6 +597,52 @@ std::optional<FileDialogSeen> CWin32WindowDriver::ChooseFileInDialog(
     const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
     ::SetDlgItemTextW(dialog, field, win32::Widen(*path).c_str());
     ClickIn(dialog, IDOK);
+    seen.taken = !::IsWindow(dialog) || !::IsWindowVisible(dialog);
+    if (!seen.taken) ClickIn(dialog, IDCANCEL);
+  });
+  if (!shown) return std::nullopt;
+  return seen;
+}
+
+// The question about replacing a file, a message box with Yes and No, is answered Yes by a poll
+// inside its own modal loop.
+namespace {
+struct ReplaceWatch {
+  HWND dialog = nullptr;
+  bool asked = false;
+};
+ReplaceWatch* g_replaceWatch = nullptr;
+
+void CALLBACK AnswerReplace(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_replaceWatch == nullptr) return;
+  for (HWND w : VisibleThreadWindows()) {
+    if (w == g_replaceWatch->dialog || ::GetDlgItem(w, IDYES) == nullptr) continue;
+    g_replaceWatch->asked = true;
+    ::SendMessageW(::GetDlgItem(w, IDYES), BM_CLICK, 0, 0);
+  }
+}
+}  // namespace
+
+std::optional<SaveDialogSeen> CWin32WindowDriver::SaveFileInDialog(
+    const std::function<void()>& open, std::optional<std::string> path) {
+  SaveDialogSeen seen;
+  HWND main = m_s.Hwnd();
+  const bool shown = Answer(open, [&](HWND dialog) {
+    seen.ownedByMain = ::GetWindow(dialog, GW_OWNER) == main;
+    const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
+    seen.suggestedName = WindowText(::GetDlgItem(dialog, field));
+    if (!path) {
+      ClickIn(dialog, IDCANCEL);
+      return;
+    }
+    ::SetDlgItemTextW(dialog, field, win32::Widen(*path).c_str());
+    ReplaceWatch watch{dialog};
+    g_replaceWatch = &watch;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, AnswerReplace);
+    ClickIn(dialog, IDOK);
+    ::KillTimer(nullptr, timer);
+    g_replaceWatch = nullptr;
+    seen.askedToReplace = watch.asked;
     seen.taken = !::IsWindow(dialog) || !::IsWindowVisible(dialog);
     if (!seen.taken) ClickIn(dialog, IDCANCEL);
   });

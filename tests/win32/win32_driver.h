@@ -36,7 +36,8 @@ class CWin32WindowDriver : public IWindowDriver {
   bool Shown() override { return ::IsWindowVisible(m_s.Hwnd()) != FALSE; }
 
   std::vector<std::string> WindowMenu() override;
-  std::optional<std::vector<std::string>> WindowMenuOpenedBy(Key key, unsigned modifiers) override;
+  std::optional<std::vector<std::string>> PopupMenuOpenedBy(Key key, unsigned modifiers) override;
+  void ChooseWindowMenuEntry(const std::string& text) override;
   std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
                                          const std::function<void()>& whileOpen) override;
   std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) override;
@@ -45,6 +46,8 @@ class CWin32WindowDriver : public IWindowDriver {
                                                    std::optional<COLORREF> colour) override;
   std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
                                                    std::optional<std::string> path) override;
+  std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
+                                                 std::optional<std::string> path) override;
   void End(Ending how) override;
   void MoveTo(CPoint screen) override;
   void EnterWithTheDefaultButtonLocked() override;

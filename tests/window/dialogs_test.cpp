@@ -4,6 +4,7 @@
 // or refused with the reason.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -41,8 +42,10 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
   d->Run([&] {
     const std::vector<std::string> menu = d->WindowMenu();
     ASSERT_GE(menu.size(), 2u);
+    ASSERT_GE(menu.size(), 3u);
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
-    EXPECT_EQ(menu[menu.size() - 2], "-") << "below a separator";
+    EXPECT_EQ(menu[menu.size() - 2], "Save image...");
+    EXPECT_EQ(menu[menu.size() - 3], "-") << "below a separator";
 
     // Away from the screen's centre, where a box centred on the screen would not be centred
     // over the window.
@@ -58,8 +61,8 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
       ASSERT_TRUE(about.has_value()) << "the About box did not open";
       EXPECT_EQ(about->caption, "About Mottle");
       EXPECT_EQ(about->client, (CSize{client.Width(), client.Height()}));
-      EXPECT_EQ(about->texts,
-                (std::vector<std::string>{"", "Mottle Version 1.0", "Parity automata in colour"}));
+      EXPECT_EQ(about->texts, (std::vector<std::string>{"", "Mottle Version 1.0",
+                                                        "Mottle Version 1.0, MIT licence"}));
       const auto ok = std::find_if(about->controls.begin(), about->controls.end(),
                                    [](const ControlState& c) { return c.id == IDOK; });
       ASSERT_NE(ok, about->controls.end());
@@ -89,15 +92,45 @@ INSTANTIATE_TEST_SUITE_P(AboutBox, AboutClosings,
                                            AboutClosing{"CloseBox", DialogClosing::CloseBox}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WindowMenu, AltSpaceOpensItWithTheAboutEntry) {
+struct MenuKeys {
+  const char* name;
+  Key key;
+  unsigned modifiers;
+  // Whether an edit field keeps the keys for its own menu.
+  bool leftToEditFields;
+};
+
+class WindowMenuKeys : public ::testing::TestWithParam<MenuKeys> {};
+
+bool HasAboutEntry(const std::vector<std::string>& items) {
+  return std::find(items.begin(), items.end(), "&About Mottle...") != items.end();
+}
+
+// Desktops that keep Alt+Space for their own window menu leave Shift+F10 and the Menu key,
+// which in an edit field open that field's own menu instead.
+TEST_P(WindowMenuKeys, OpenTheWindowMenuWithTheAboutEntry) {
+  const MenuKeys& keys = GetParam();
   auto d = MakeWindowDriver();
   d->Run([&] {
-    const auto shown = d->WindowMenuOpenedBy(Key::Space, ALT);
-    ASSERT_TRUE(shown.has_value()) << "Alt+Space showed no menu";
-    EXPECT_NE(std::find(shown->begin(), shown->end(), "&About Mottle..."), shown->end());
+    d->Focus(IDC_FILL);
+    const auto shown = d->PopupMenuOpenedBy(keys.key, keys.modifiers);
+    ASSERT_TRUE(shown.has_value()) << "the keys showed no menu";
+    EXPECT_TRUE(HasAboutEntry(*shown));
     EXPECT_TRUE(d->Shown());
+    if (!keys.leftToEditFields) return;
+    d->Focus(IDC_PEN_G);
+    const auto inField = d->PopupMenuOpenedBy(keys.key, keys.modifiers);
+    EXPECT_FALSE(inField.has_value() && HasAboutEntry(*inField))
+        << "the window menu opened from an edit field";
+    EXPECT_EQ(d->FocusedControl(), IDC_PEN_G);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowMenu, WindowMenuKeys,
+                         ::testing::Values(MenuKeys{"AltSpace", Key::Space, ALT, false},
+                                           MenuKeys{"ShiftF10", Key::F10, SHIFT, true},
+                                           MenuKeys{"MenuKey", Key::Menu, NO_MODIFIER, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AboutBox, LeavesARunningAutoJobRunning) {
   auto d = MakeWindowDriver();
@@ -284,6 +317,54 @@ TEST(FileDialog, ConfirmedBitmapLandsCentred) {
     }
     EXPECT_EQ(changed, picture.width * picture.height) << "cells outside the picture changed";
     EXPECT_EQ(d->Text(IDC_GENERATION), "0");
+  });
+}
+
+// A picture named at start-up, as the command line names it: in a folder with a name that is
+// not ASCII, handed over in UTF-8 (the layers' own encoding of names), set before the first
+// Reset has finished, and shown centred once it has, with every command unlocked.
+TEST(StartPicture, LandsCentredOnceTheFirstResetIsDone) {
+  CTempFolder dir;
+  const std::filesystem::path folder =
+      std::filesystem::path(dir.Path()) / std::filesystem::u8path("\xC3\xA9t\xC3\xA9");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / std::filesystem::u8path("d\xC3\xA9part.bmp");
+  const BmpPicture picture = SmallPicture();
+  {
+    const std::vector<std::uint8_t> bytes = BmpBytes(picture, 24);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+  }
+  const std::u8string u8 = file.u8string();
+  const std::string path(u8.begin(), u8.end());
+
+  auto d = MakeWindowDriver();
+  // The session holds the first Reset back while this runs, so the picture is due before the
+  // Reset has cleared the field: were it loaded first, the Reset would wipe it out.
+  d->beforeShow = [&] { d->Dlg().SetStartPicture(path); };
+  d->Run([&] {
+    ASSERT_TRUE(d->WaitIdle());
+    const CAutomatonDlg& dlg = d->Dlg();
+    const int x0 = (dlg.m_width - picture.width) / 2, y0 = (dlg.m_height - picture.height) / 2;
+    ASSERT_TRUE(WaitUntil([&] {
+      return d->Grab().At(dlg.m_picture.left + x0, dlg.m_picture.top + y0) == picture.At(0, 0);
+    })) << "the picture is not shown";
+    const ShownPicture shown = d->Grab();
+    for (int j = 0; j < picture.height; ++j) {
+      for (int i = 0; i < picture.width; ++i) {
+        EXPECT_EQ(shown.At(dlg.m_picture.left + x0 + i, dlg.m_picture.top + y0 + j),
+                  picture.At(i, j))
+            << i << "," << j;
+      }
+    }
+    EXPECT_EQ(shown.At(dlg.m_picture.left, dlg.m_picture.top), CELL_WHITE);
+    EXPECT_EQ(d->Text(IDC_GENERATION), "0");
+    // The window works on from the picture.
+    d->Click(IDC_STEP);
+    EXPECT_TRUE(d->WaitIdle());
+    EXPECT_EQ(d->Generation(), 1);
   });
 }
 

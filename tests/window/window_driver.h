@@ -26,7 +26,17 @@ bool WaitUntil(const std::function<bool()>& done, int deadlineMs = WAIT_DEADLINE
 void ServeEventsFor(int ms);
 
 // Keys as the keyboard sends them; a letter key is its capital letter.
-enum class Key : char { F1 = 1, F4 = 4, Tab = '\t', Enter = '\r', Escape = 27, Space = ' ' };
+// Menu is the context-menu key.
+enum class Key : char {
+  F1 = 1,
+  F4 = 4,
+  F10 = 10,
+  Menu = 11,
+  Tab = '\t',
+  Enter = '\r',
+  Escape = 27,
+  Space = ' '
+};
 constexpr Key LetterKey(char capital) {
   return static_cast<Key>(capital);
 }
@@ -120,6 +130,15 @@ struct ChooserSeen {
   bool ownedByMain = false;
 };
 
+struct SaveDialogSeen {
+  // The file name the dialog offered, without a folder.
+  std::string suggestedName;
+  bool ownedByMain = false;
+  // The dialog asked before it took a file that exists.
+  bool askedToReplace = false;
+  bool taken = false;
+};
+
 struct FileDialogSeen {
   std::string caption;
   bool ownedByMain = false;
@@ -179,10 +198,13 @@ class IWindowDriver : public IPointerDriver {
 
   // The window menu's entries from the top, a separator as "-".
   virtual std::vector<std::string> WindowMenu() = 0;
-  // Opens the window menu by these keys and says what it shows, then closes it; nothing when
-  // it did not open.
-  virtual std::optional<std::vector<std::string>> WindowMenuOpenedBy(Key key,
-                                                                     unsigned modifiers) = 0;
+  // Presses these keys and says what the menu they pop up shows, the window menu or another
+  // (an edit field's own), then closes it; nothing when none came up.
+  virtual std::optional<std::vector<std::string>> PopupMenuOpenedBy(Key key,
+                                                                    unsigned modifiers) = 0;
+  // Chooses the window menu's entry of this text as the pointer would; returns once what it
+  // started has ended.
+  virtual void ChooseWindowMenuEntry(const std::string& text) = 0;
   // Opens the About box from the window menu; once it is up, whileOpen runs and the box is
   // closed the given way. Returns the box as it came up, or nothing when none did; closed says
   // whether it went.
@@ -201,6 +223,10 @@ class IWindowDriver : public IPointerDriver {
   // cancelled when there is none.
   virtual std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
                                                            std::optional<std::string> path) = 0;
+  // Calls open(), which brings up the save dialog; it is confirmed with this path, agreeing to
+  // replace a file that exists, or cancelled when there is none.
+  virtual std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
+                                                         std::optional<std::string> path) = 0;
   // Ends the main window the given way.
   virtual void End(Ending how) = 0;
   // Moves the main window's top left corner to this point of the screen.

@@ -6,4 +6,5 @@ set(MOTTLE_WINDOW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pointer_routing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_loading_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/picture_file_window_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/picture_file_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_image_test.cpp)

@@ -1,0 +1,139 @@
+// Save image on the layer's real window: from the window menu and from Ctrl+S, through the
+// system's save dialog with the generation's name offered; the file, loaded back into a window of
+// the same live size, gives exactly the same cells; saving over a file asks first; and a save
+// while Auto runs holds one whole generation.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/cell_grid.h"
+#include "platform/bmp_decoder.h"
+#include "tests/support/naive_step.h"
+#include "tests/window/temp_folder.h"
+#include "tests/window/window_driver.h"
+
+namespace {
+
+// The live cells, read under the field lock.
+std::vector<COLORREF> LiveCells(IWindowDriver& d) {
+  CAutomatonDlg& dlg = d.Dlg();
+  std::scoped_lock lock(dlg.m_fieldLock);
+  std::vector<COLORREF> cells;
+  for (int j = 0; j < dlg.m_height; ++j) {
+    for (int i = 0; i < dlg.m_width; ++i) cells.push_back(dlg.m_cells[CellIndex(i, j)]);
+  }
+  return cells;
+}
+
+// Random colours in every live cell, so that a row or column out of place shows.
+void Scatter(IWindowDriver& d, std::uint32_t seed) {
+  CAutomatonDlg& dlg = d.Dlg();
+  std::mt19937 rng(seed);
+  std::scoped_lock lock(dlg.m_fieldLock);
+  for (int i = 0; i < dlg.m_width; ++i) {
+    for (int j = 0; j < dlg.m_height; ++j) dlg.m_cells[CellIndex(i, j)] = rng() & 0xFFFFFFu;
+  }
+}
+
+// The file's picture, read apart from the window's platform, which the window is using.
+std::vector<COLORREF> SavedCells(IWindowDriver& d, const std::string& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const CImageLoadResult saved = DecodeBmp(bytes, GRID_CELLS);
+  EXPECT_TRUE(saved.ok) << saved.error;
+  EXPECT_EQ(saved.image.width, d.Dlg().m_width);
+  EXPECT_EQ(saved.image.height, d.Dlg().m_height);
+  return saved.image.pixels;
+}
+
+std::string Suggested(std::int64_t generation) {
+  std::string name = "field-";
+  return name.append(std::to_string(generation)).append(".bmp");
+}
+
+TEST(SaveImage, SavesTheFieldThatLoadsBackCellForCellAndAsksBeforeReplacingIt) {
+  CTempFolder folder;
+  const std::string path = folder.File("saved.bmp");
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    Scatter(*d, 7);
+    d->Click(IDC_STEP);
+    ASSERT_TRUE(d->WaitIdle());
+    const std::vector<COLORREF> live = LiveCells(*d);
+    const auto seen = d->SaveFileInDialog([&] { d->ChooseWindowMenuEntry("Save image..."); }, path);
+    ASSERT_TRUE(seen.has_value()) << "Save image showed no save dialog";
+    EXPECT_EQ(seen->suggestedName, Suggested(d->Generation()));
+    EXPECT_TRUE(seen->ownedByMain);
+    EXPECT_TRUE(seen->taken);
+    EXPECT_FALSE(seen->askedToReplace) << "asked to replace a file that did not exist";
+    EXPECT_EQ(SavedCells(*d, path), live);
+
+    // Loaded back over another field, the saved file gives the same cells.
+    Scatter(*d, 8);
+    ASSERT_TRUE(d->ChooseFileInDialog([&] { d->Click(IDC_LOAD_IMAGE); }, path).has_value());
+    EXPECT_EQ(LiveCells(*d), live);
+
+    // Ctrl+S over the same file asks first, then replaces it.
+    d->Click(IDC_STEP);
+    ASSERT_TRUE(d->WaitIdle());
+    const std::vector<COLORREF> next = LiveCells(*d);
+    const auto again = d->SaveFileInDialog([&] { d->PressKey(LetterKey('S'), CTRL); }, path);
+    ASSERT_TRUE(again.has_value()) << "Ctrl+S showed no save dialog";
+    EXPECT_EQ(again->suggestedName, Suggested(d->Generation()));
+    EXPECT_TRUE(again->askedToReplace);
+    EXPECT_EQ(SavedCells(*d, path), next);
+
+    // Cancelled, it writes nothing.
+    const auto cancelled =
+        d->SaveFileInDialog([&] { d->ChooseWindowMenuEntry("Save image..."); }, std::nullopt);
+    EXPECT_TRUE(cancelled.has_value());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_TRUE(d->Shown());
+  });
+}
+
+// The generation the name gives is the one the file holds: the start field stepped that often
+// by the rule, with no column of the next generation in it.
+TEST(SaveImage, WhileAutoRunsSavesOneWholeGeneration) {
+  CTempFolder folder;
+  const std::string path = folder.File("auto.bmp");
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    Scatter(*d, 9);
+    CAutomatonDlg& dlg = d->Dlg();
+    std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS);
+    {
+      std::scoped_lock lock(dlg.m_fieldLock);
+      std::copy(dlg.m_cells, dlg.m_cells + GRID_CELLS, cur.begin());
+    }
+    const std::int64_t start = d->Generation();
+    d->Click(IDC_AUTO);
+    ASSERT_TRUE(WaitUntil([&] { return d->Generation() >= start + 2; }));
+    const auto seen = d->SaveFileInDialog([&] { d->PressKey(LetterKey('S'), CTRL); }, path);
+    ASSERT_TRUE(seen.has_value()) << "Ctrl+S showed no save dialog during Auto";
+    d->Click(IDC_AUTO);
+    ASSERT_TRUE(d->WaitIdle());
+    const std::string name = seen->suggestedName;
+    ASSERT_EQ(name.rfind("field-", 0), 0u) << name;
+    const std::int64_t saved = std::stoll(name.substr(6));
+    ASSERT_GE(saved, start + 2);
+    for (std::int64_t g = start; g < saved; ++g) {
+      NaiveParityStep(cur.data(), next.data(), dlg.m_width, dlg.m_height);
+      cur.swap(next);
+    }
+    std::vector<COLORREF> expected;
+    for (int j = 0; j < dlg.m_height; ++j) {
+      for (int i = 0; i < dlg.m_width; ++i) expected.push_back(cur[CellIndex(i, j)]);
+    }
+    EXPECT_TRUE(SavedCells(*d, path) == expected) << "the file is not generation " << saved;
+  });
+}
+
+}  // namespace
