@@ -22,12 +22,21 @@ void CAutomatonDlg::ClearCells() {
   FillPlane(m_cells, CELL_WHITE);
 }
 
-void CAutomatonDlg::Step() {
+void CAutomatonDlg::Step(bool onlyShownFrames) {
   CTicketLock lock(m_fieldLock);
   ParityGeneration(m_cells, m_next, m_width, m_height, ProgressSink());
-  DrawVisibleCells();
-  // Auto may step faster than any screen shows; the job publishes the last frame at its end.
-  m_shown.PublishIfDue(m_backBitmap);
+  if (!onlyShownFrames) {
+    DrawVisibleCells();
+    // Steps may come faster than any screen shows; the job publishes the last frame at its end.
+    m_shown.PublishIfDue(m_backBitmap);
+  } else if (m_shown.WantsFrame()) {
+    DrawVisibleCells();
+    m_shown.Publish(m_backBitmap);
+  } else {
+    // No paint would show this generation before the next one is ready, so it is not drawn;
+    // the job draws its last generation before it ends (ShowLastFrame).
+    m_backBufferBehind = true;
+  }
   ++m_generation;
   char text[24];
   const auto end = std::to_chars(text, text + sizeof text, m_generation).ptr;

@@ -32,6 +32,7 @@ void CAutomatonDlg::DrawVisibleCells() {
                                  : PixelTarget{bitmap->Bits(), bitmap->Width(), bitmap->Width(),
                                                bitmap->Height(), m_gridBrush.Colour()};
   RenderVisibleCells(view, target, ProgressSink());
+  m_backBufferBehind = false;
   Invalidate(false);
 }
 
@@ -44,7 +45,13 @@ void CAutomatonDlg::RedrawView() {
 void CAutomatonDlg::ShowLastFrame() {
   {
     CTicketLock lock(m_fieldLock);
-    m_shown.PublishPending(m_backBitmap);
+    if (m_backBufferBehind) {
+      DrawVisibleCells();
+      m_shown.Publish(m_backBitmap);
+      m_progress.SetPos(0);
+    } else {
+      m_shown.PublishPending(m_backBitmap);
+    }
   }
   Invalidate(false);
 }

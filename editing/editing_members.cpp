@@ -74,8 +74,14 @@ void CAutomatonDlg::PaintCellAt(int x, int y) {
     const auto j = static_cast<std::uint16_t>(screen.y);
     assert(m_viewX + i < m_width && m_viewY + j < m_height);
     m_cells[CellIndex(m_viewX + i, m_viewY + j)] = pen;
-    DrawCell(i, j, pen);
-    m_shown.PublishIfDue(m_backBitmap);
+    // While Auto leaves generations undrawn, the back buffer shows an older one; the cell goes
+    // onto the newest generation instead, so the picture stays one whole generation.
+    if (m_backBufferBehind) {
+      RedrawView();
+    } else {
+      DrawCell(i, j, pen);
+      m_shown.PublishIfDue(m_backBitmap);
+    }
   }
   Invalidate(false);
 }

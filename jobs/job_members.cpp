@@ -61,7 +61,9 @@ UINT CAutomatonDlg::ResetJob(void* param) {
 
 UINT CAutomatonDlg::AutoJob(void* param) {
   auto* dlg = static_cast<CAutomatonDlg*>(param);
-  while (dlg->IsDlgButtonChecked(IDC_AUTO) != 0) dlg->Step();
+  // Every generation is computed, copied and counted; only those a paint can show are drawn,
+  // and ShowLastFrame draws the last one if it was not.
+  while (dlg->IsDlgButtonChecked(IDC_AUTO) != 0) dlg->Step(true);
   dlg->ShowLastFrame();
   dlg->EnableControls(true, false);
   return 0;

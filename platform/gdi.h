@@ -39,9 +39,15 @@ class CBitmap {
   COLORREF GetPixel(int x, int y) const {
     return m_bits[static_cast<std::size_t>(y) * m_width + x];
   }
+  // Whether the pixels are already in the screen's order (screen_pixels.h) rather than cell
+  // colours: the frames handed to the paint handler are converted as they are copied out, so
+  // that a paint passes them on untouched.
+  bool InScreenOrder() const { return m_screenOrder; }
+  void SetScreenOrder(bool screenOrder) { m_screenOrder = screenOrder; }
 
  private:
   std::unique_ptr<COLORREF[]> m_bits;
+  bool m_screenOrder = false;
   int m_width = 0;
   int m_height = 0;
 };

@@ -2,7 +2,7 @@
 // the reader swaps its buffer with the ready one only when that holds something new.
 #include "platform/shown_frame.h"
 
-#include <algorithm>
+#include "platform/screen_pixels.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ constexpr std::chrono::microseconds PUBLISH_INTERVAL{4000};
 bool CShownFrame::Create(int width, int height) {
   for (CBitmap& frame : m_frames) {
     if (!frame.CreateBitmap(width, height)) return false;
+    frame.SetScreenOrder(true);
   }
   return true;
 }
@@ -24,8 +25,8 @@ void CShownFrame::Publish(const CBitmap& backBuffer) {
       target.Height() != backBuffer.Height()) {
     return;
   }
-  std::copy_n(backBuffer.Bits(), static_cast<std::size_t>(target.Width()) * target.Height(),
-              target.Bits());
+  // The copy is the conversion to the screen's order as well, so a paint need not convert.
+  ToScreenOrder(backBuffer.Bits(), target.Bits(), target.Width() * target.Height());
   m_writing = m_ready.exchange(m_writing | FRESH, std::memory_order_acq_rel) & INDEX;
   m_lastPublish = std::chrono::steady_clock::now();
   m_pending = false;
@@ -43,6 +44,11 @@ bool CShownFrame::PublishPending(const CBitmap& backBuffer) {
   if (!m_pending) return false;
   Publish(backBuffer);
   return true;
+}
+
+bool CShownFrame::WantsFrame() const {
+  if (m_ready.load(std::memory_order_acquire) & FRESH) return false;
+  return std::chrono::steady_clock::now() - m_lastPublish >= PUBLISH_INTERVAL;
 }
 
 const CBitmap* CShownFrame::Acquire() {

@@ -1,6 +1,7 @@
 // CShownFrame: the pictures handed from whoever draws the back buffer to the paint handler,
 // through three buffers so that neither side ever waits for the other. The drawing side
-// publishes a copy of the back buffer; the paint side takes the newest published one.
+// publishes a copy of the back buffer, converted to the screen's pixel order on the way
+// (CBitmap::InScreenOrder); the paint side takes the newest published one.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,10 @@ class CShownFrame {
   void PublishIfDue(const CBitmap& backBuffer);
   // Publishes the frame PublishIfDue skipped last, if any; returns whether it did.
   bool PublishPending(const CBitmap& backBuffer);
+  // Whether a frame published now would be shown: the paint side has taken the last one and a
+  // display refresh has passed since it went out. A drawer that produces frames faster than
+  // any screen shows them (Auto) draws only then; the same caller as Publish.
+  bool WantsFrame() const;
 
   // The newest frame published; the caller (always the same thread) may read it until its
   // next call. Null before anything was published.

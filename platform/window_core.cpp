@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/screen_pixels.h"
 
 namespace {
 
@@ -342,24 +343,32 @@ void CWindowCore::RepaintShownArea() {
   m_native.Invalidate(shown ? &m_shownArea : nullptr);
 }
 
-// One copy of the shown part into the screen's pixel order: cell colours keep red in the low
-// byte, the screen blue, with the top byte opaque.
+// The shown part in the screen's pixel order (screen_pixels.h): a frame of the hand-over is in
+// that order already and, when its rows are whole, is passed on without a copy; anything else
+// is converted row by row into the stage.
 void CWindowCore::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
   if (!m_painting || !source.IsCreated()) return;
   const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
   const int h = std::min(dest.Height(), source.Height() - srcOrigin.y);
   if (w <= 0 || h <= 0) return;
+  m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
+  const COLORREF* first =
+      source.Bits() + static_cast<std::size_t>(srcOrigin.y) * source.Width() + srcOrigin.x;
+  // A frame already in the screen's order whose rows are whole goes out as it is.
+  if (source.InScreenOrder() && w == source.Width()) {
+    m_native.ShowFrame(first, w, h, m_shownArea);
+    return;
+  }
   m_stage.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
-    const COLORREF* from =
-        source.Bits() + static_cast<std::size_t>(srcOrigin.y + y) * source.Width() + srcOrigin.x;
+    const COLORREF* from = first + static_cast<std::size_t>(y) * source.Width();
     std::uint32_t* to = m_stage.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = from[x];
-      to[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    if (source.InScreenOrder()) {
+      std::copy_n(from, w, to);
+    } else {
+      ToScreenOrder(from, to, w);
     }
   }
-  m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
   m_native.ShowFrame(m_stage.data(), w, h, m_shownArea);
 }
 

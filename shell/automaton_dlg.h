@@ -48,8 +48,11 @@ class CAutomatonDlg : public CDialog {
   int WrapX(int a) const;
   int WrapY(int a) const;
   void ClearCells() REQUIRES(m_fieldLock);
-  // One generation, holding the field lock throughout.
-  void Step() EXCLUDES(m_fieldLock);
+  // One generation, holding the field lock throughout. With onlyShownFrames (Auto) the back
+  // buffer is redrawn only when the window will take a new frame; a generation left undrawn
+  // moves the progress bar through its compute and copy positions alone, and marks the back
+  // buffer as behind the cells.
+  void Step(bool onlyShownFrames = false) EXCLUDES(m_fieldLock);
 
   // View renderer, viewport and zoom (display/).
   void RedrawView() REQUIRES(m_fieldLock);
@@ -60,8 +63,9 @@ class CAutomatonDlg : public CDialog {
   // Where the step and the redraw send their progress positions: the progress bar once it
   // exists.
   CProgressSink ProgressSink();
-  // Publishes the frame the last step may have left unshown and asks for a repaint; a job's
-  // last word before it unlocks the controls.
+  // Publishes the frame the last step may have left unshown, drawing it first when Auto left
+  // the last generation undrawn, and asks for a repaint; a job's last word before it unlocks
+  // the controls.
   void ShowLastFrame() EXCLUDES(m_fieldLock);
   void ClampView() REQUIRES(m_fieldLock);
   void DrawCell(int i, int j, COLORREF colour) REQUIRES(m_fieldLock);
@@ -146,6 +150,10 @@ class CAutomatonDlg : public CDialog {
   // most one per display refresh while drawing goes on, the last one when it stops. Publishing
   // happens under m_fieldLock; taking the newest frame is the paint handler's alone.
   CShownFrame m_shown;
+  // Under m_fieldLock: Auto skipped the redraw of the newest generation, so the back buffer
+  // still shows an older whole one. Every full redraw clears it; a single cell is not drawn
+  // onto such a picture, the whole view is redrawn instead.
+  bool m_backBufferBehind GUARDED_BY(m_fieldLock) = false;
   // UI thread: the picture named at start-up.
   std::string m_startPicture;
   // Set by the user-interface thread before the first Reset ends; taken by that Reset's

@@ -1,13 +1,17 @@
 // win32_window_bench: the real main window on the Win32 layer (under Wine here), measured as
-// the user would feel it: for zoom 1, 6 and 40 the generations per second under Auto and the
-// longest time the user-interface thread spends on one message meanwhile, then how often the
-// idle window's user-interface thread wakes.
+// the user would feel it: for zoom 1, 6 and 40 the time per generation under Auto against the
+// traffic floor measured in the same run, the mean time of a paint and the longest time the
+// user-interface thread spends on one message meanwhile (and which message it was), then how
+// often the idle window's user-interface thread wakes.
 #include "platform/win32/win32_api.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include "bench/traffic_floor.h"
 
 #include "platform/win32/win32_dialog_window.h"
 #include "platform/win32/win32_platform.h"
@@ -22,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int ZOOMS[] = {1, 6, 40};
 constexpr int AUTO_MS = 2000;
 constexpr int IDLE_MS = 3000;
-constexpr double GOAL_ZOOM1_GENERATIONS = 5000;
+constexpr double GOAL_RATIO = 2.4;
 constexpr double GOAL_HOLD_MS = 5;
 
 CAutomatonApp theApp;
@@ -34,21 +38,67 @@ double Ms(Clock::duration d) {
 }
 
 // Serves one message as the dialog's own loop would; returns how long it took, or a negative
-// duration when there was none.
+// duration when there was none. The main window's paints are counted and timed, and the
+// message served last is kept, so that the longest one can be named.
 int g_paints = 0;
+Clock::duration g_paintTime{};
+UINT g_lastMessage = 0;
+bool g_lastToMain = false;
+char g_lastClass[64] = "";
 
 Clock::duration ServeOne() {
   MSG msg;
   if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return Clock::duration(-1);
-  g_paints += msg.message == WM_PAINT;
   const Clock::time_point start = Clock::now();
   HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (top == nullptr || !::IsDialogMessageW(top, &msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  return Clock::now() - start;
+  const Clock::duration took = Clock::now() - start;
+  g_lastMessage = msg.message;
+  g_lastToMain = msg.hwnd == g_hwnd;
+  g_lastClass[0] = '\0';
+  if (msg.hwnd != nullptr && !g_lastToMain)
+    ::GetClassNameA(msg.hwnd, g_lastClass, sizeof g_lastClass);
+  if (msg.message == WM_PAINT && msg.hwnd == g_hwnd) {
+    ++g_paints;
+    g_paintTime += took;
+  }
+  return took;
 }
+
+std::string MessageName(UINT message, bool toMain) {
+  const char* name = nullptr;
+  switch (message) {
+    case WM_PAINT:
+      name = "WM_PAINT";
+      break;
+    case WM_TIMER:
+      name = "WM_TIMER";
+      break;
+    case WM_APP + 1:
+      name = "the user-interface call";
+      break;
+    default:
+      break;
+  }
+  char text[64];
+  if (name == nullptr) {
+    std::snprintf(text, sizeof text, "message 0x%04X", message);
+  } else {
+    std::snprintf(text, sizeof text, "%s", name);
+  }
+  return std::string(text) +
+         (toMain ? " to the main window" : std::string(" to a control (") + g_lastClass + ")");
+}
+
+struct Figures {
+  double ratio = 0;
+  double holdMs = 0;
+  double paintMicros = 0;
+};
+Figures g_figures[3];
 
 std::int64_t Generation() {
   std::scoped_lock lock(g_dlg->m_fieldLock);
@@ -78,14 +128,17 @@ void Click(int id) {
   ::SendMessageW(::GetDlgItem(g_hwnd, id), BM_CLICK, 0, 0);
 }
 
-void MeasureZoom(int zoom) {
+void MeasureZoom(int index, int zoom) {
   while (Zoom() < zoom && ::IsWindowEnabled(::GetDlgItem(g_hwnd, IDC_ZOOM_IN))) {
     Click(IDC_ZOOM_IN);
     ServeUntil(Idle);
   }
+  const double floorBefore = TrafficFloorMicros(g_dlg->m_width, g_dlg->m_height);
   Click(IDC_AUTO);
   const std::int64_t g0 = Generation();
   g_paints = 0;
+  g_paintTime = {};
+  std::string longestName;
   const Clock::time_point start = Clock::now();
   Clock::duration longest{};
   int messages = 0;
@@ -96,23 +149,26 @@ void MeasureZoom(int zoom) {
       continue;
     }
     ++messages;
-    longest = std::max(longest, took);
+    if (took > longest) {
+      longest = took;
+      longestName = MessageName(g_lastMessage, g_lastToMain);
+    }
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double perSecond = static_cast<double>(Generation() - g0) / seconds;
   const int paints = g_paints;
+  const double paintMicros =
+      paints > 0 ? std::chrono::duration<double, std::micro>(g_paintTime).count() / paints : 0;
   Click(IDC_AUTO);
   ServeUntil(Idle);
+  const double floor = (floorBefore + TrafficFloorMicros(g_dlg->m_width, g_dlg->m_height)) / 2;
+  const double autoMicros = 1e6 / perSecond;
   std::printf(
-      "zoom %2d: %6.0f generations/s under Auto, longest message %.2f ms, %.0f "
-      "messages/s, %.0f paints/s\n",
-      zoom, perSecond, Ms(longest), messages / seconds, paints / seconds);
-  if (zoom == 1) {
-    std::printf("  goal: at least %.0f generations/s at zoom 1: %s\n", GOAL_ZOOM1_GENERATIONS,
-                perSecond >= GOAL_ZOOM1_GENERATIONS ? "met" : "NOT met");
-  }
-  std::printf("  goal: the user-interface thread held at most %.0f ms: %s\n", GOAL_HOLD_MS,
-              Ms(longest) <= GOAL_HOLD_MS ? "met" : "NOT met");
+      "zoom %2d: %6.1f us per generation under Auto, floor %.1f us, Auto / floor %.2f; longest "
+      "message %.2f ms (%s); %.0f messages/s, %.0f paints/s of %.0f us\n",
+      zoom, autoMicros, floor, autoMicros / floor, Ms(longest), longestName.c_str(),
+      messages / seconds, paints / seconds, paintMicros);
+  g_figures[index] = Figures{autoMicros / floor, Ms(longest), paintMicros};
 }
 
 // Wake-ups of the idle user-interface thread: each return of the wait with a message.
@@ -136,14 +192,34 @@ void MeasureIdle() {
       }
     }
   }
-  std::printf("idle: %d wake-ups of the user-interface thread in %d s (goal: none): %s\n", wakeUps,
-              IDLE_MS / 1000, wakeUps == 0 ? "met" : "NOT met");
+  double worstHold = 0;
+  double paint = 0;
+  for (const Figures& f : g_figures) {
+    worstHold = std::max(worstHold, f.holdMs);
+    paint += f.paintMicros / std::size(g_figures);
+  }
+  std::printf(
+      "\nfloor: each column of the plane copied to the other plane and straight back (one "
+      "plane read, two written), the median of 2,000 rounds just before and after Auto (the "
+      "mean)\n\n");
+  std::printf(
+      "headline: Win32 (Wine) Auto / traffic floor, zoom 1 / 6 / 40: %.2f / %.2f / %.2f (goal at "
+      "zoom 1 at most %.1f: %s)\n",
+      g_figures[0].ratio, g_figures[1].ratio, g_figures[2].ratio, GOAL_RATIO,
+      g_figures[0].ratio <= GOAL_RATIO ? "met" : "NOT MET");
+  std::printf("headline: Win32 (Wine) paint: %.0f us per WM_PAINT of the main window\n", paint);
+  std::printf(
+      "headline: Win32 (Wine) longest hold of the user-interface thread under Auto: %.2f ms "
+      "(goal at most %.0f: %s)\n",
+      worstHold, GOAL_HOLD_MS, worstHold <= GOAL_HOLD_MS ? "met" : "NOT MET");
+  std::printf("headline: Win32 (Wine) idle wake-ups: %d in %d s (goal none: %s)\n", wakeUps,
+              IDLE_MS / 1000, wakeUps == 0 ? "met" : "NOT MET");
 }
 
 void CALLBACK Script(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(hwnd, id);
   ServeUntil(Idle);
-  for (int zoom : ZOOMS) MeasureZoom(zoom);
+  for (int k = 0; k < 3; ++k) MeasureZoom(k, ZOOMS[k]);
   MeasureIdle();
   g_dlg->EndDialog(IDCANCEL);
 }

@@ -1,8 +1,10 @@
-// window_bench: the real main window (CQtPlatform, CAutomatonDlg, DoModal) on Qt's offscreen
-// platform, measured as the user would feel it: the time from DoModal to the first frame, and
-// for zoom 1, 6 and 40 the generations per second under Auto, against Step called back to back
-// on the same window, and how long the user-interface thread is held meanwhile; then how often
-// the idle window wakes its user-interface thread.
+// window_bench: the real main window (CQtPlatform, CAutomatonDlg, DoModal) on the Qt platform
+// it is given (a real X server under make bench, offscreen otherwise), measured as the user
+// would feel it: the time from DoModal to the first frame, and for zoom 1, 6 and 40 the time
+// per generation under Auto against the traffic floor measured in the same run and against
+// Step called back to back on the same window, the time of each paint of the window, and how
+// long the user-interface thread is held meanwhile; then how often the idle window wakes its
+// user-interface thread.
 #include <QApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -23,9 +25,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "bench/traffic_floor.h"
 #include "core/cell_grid.h"
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/screen_pixels.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
 
@@ -38,8 +42,6 @@ constexpr int AUTO_MS = 2000;
 constexpr int DIRECT_MS = 300;
 // Only a broken build takes this long; the bench then says so and ends.
 constexpr int DEADLINE_MS = 120000;
-constexpr double GOAL_ZOOM1_GENERATIONS = 5000;
-constexpr double GOAL_AUTO_SHARE = 0.9;
 constexpr double GOAL_BLOCKED_MS = 5;
 constexpr int IDLE_MS = 3000;
 
@@ -56,6 +58,17 @@ class TimingApplication : public QApplication {
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
+    // The window's paints are timed at any depth: Qt sends them from within its update
+    // request.
+    if (measuring && event->type() == QEvent::Paint && receiver == paintTarget) {
+      const Clock::time_point start = Clock::now();
+      ++m_depth;
+      const bool handled = QApplication::notify(receiver, event);
+      --m_depth;
+      paintTime += Clock::now() - start;
+      ++paintCount;
+      return handled;
+    }
     if (m_depth++ > 0) {
       const bool handled = QApplication::notify(receiver, event);
       --m_depth;
@@ -67,7 +80,11 @@ class TimingApplication : public QApplication {
     if (countingIdle) ++idleEvents;
     if (measuring) {
       const Clock::duration took = Clock::now() - start;
-      longest = std::max(longest, took);
+      if (took > longest) {
+        longest = took;
+        longestType = static_cast<int>(event->type());
+        longestReceiver = receiver->metaObject()->className();
+      }
       busy += took;
     }
     return handled;
@@ -77,8 +94,14 @@ class TimingApplication : public QApplication {
   bool countingIdle = false;
   int idleEvents = 0;
   Clock::duration longest{};
+  // What the longest event was: its type and the class of its receiver.
+  int longestType = 0;
+  std::string longestReceiver;
   // All the time the user-interface thread spent dispatching events while measuring.
   Clock::duration busy{};
+  QObject* paintTarget = nullptr;
+  Clock::duration paintTime{};
+  int paintCount = 0;
 
  private:
   int m_depth = 0;
@@ -88,11 +111,14 @@ struct ZoomFigures {
   int zoom = 0;
   double autoPerSecond = 0;
   double directPerSecond = 0;
+  double floorMicros = 0;
+  double paintMicros = 0;  // the mean time of one paint of the window
   double framesPerSecond = 0;
   double blockedMs = 0;    // longest gap between 1 ms timer ticks, less the 1 ms
   double blocked99Ms = 0;  // the same at the 99th percentile of the gaps
   double longestEventMs = 0;
   double uiBusyShare = 0;  // of the user-interface thread's time, dispatching events
+  std::string longestEvent;
 };
 
 // Sees the window's paints: when the first ones came, and how many while measuring.
@@ -107,7 +133,9 @@ class PaintWatcher : public QObject {
       firstFrameMs = Ms(now - m_start);
       firstFrameAt = now;
     }
-    if (firstResetFrameMs < 0) {
+    // Only at start-up: the look under the lock would otherwise make every measured paint wait
+    // for a generation.
+    if (firstResetFrameMs < 0 && !measured) {
       // The first Reset holds the field lock while it draws, so under the lock the back
       // buffer is either all purple still or all white.
       bool drawn;
@@ -125,6 +153,7 @@ class PaintWatcher : public QObject {
   Clock::time_point firstFrameAt{};
   double firstResetFrameMs = -1;
   bool counting = false;
+  bool measured = false;
   int paints = 0;
 
  private:
@@ -144,6 +173,7 @@ class WindowBench {
     m_platform.SetWindowObserver([this](CQtDialogWindow& window) {
       if (m_window != nullptr) return;
       m_window = &window;
+      m_app.paintTarget = &window;
       m_paints = std::make_unique<PaintWatcher>(*m_dlg, m_start);
       window.installEventFilter(m_paints.get());
       WhenIdle([this] { MeasureZoom(0); });
@@ -286,6 +316,7 @@ class WindowBench {
     SetZoom(figures.zoom);
     FillRandom();
     figures.directPerSecond = DirectStepsPerSecond();
+    figures.floorMicros = TrafficFloorMicros(m_dlg->m_width, m_dlg->m_height);
     Click(IDC_AUTO);
     // Measuring starts in a callback of its own, so the click above is not counted.
     QTimer::singleShot(0, m_window, [this, index, figures] {
@@ -297,8 +328,11 @@ class WindowBench {
       m_haveTick = false;
       m_app.longest = {};
       m_app.busy = {};
+      m_app.paintTime = {};
+      m_app.paintCount = 0;
       m_paints->paints = 0;
       m_paints->counting = true;
+      m_paints->measured = true;
       m_ticker.start();
       m_app.measuring = true;
       QTimer::singleShot(AUTO_MS, m_window, [this, index, figures, firstGeneration, start] {
@@ -312,7 +346,11 @@ class WindowBench {
         done.blockedMs = BlockedAt(1.0);
         done.blocked99Ms = BlockedAt(0.99);
         done.longestEventMs = Ms(m_app.longest);
+        done.longestEvent =
+            "event type " + std::to_string(m_app.longestType) + " to " + m_app.longestReceiver;
         done.uiBusyShare = Seconds(m_app.busy) / seconds;
+        done.paintMicros =
+            m_app.paintCount > 0 ? 1e6 * Seconds(m_app.paintTime) / m_app.paintCount : 0;
         m_results.push_back(done);
         Click(IDC_AUTO);
         // Step back to back once more after Auto and the mean of both taken, so that a change
@@ -320,6 +358,8 @@ class WindowBench {
         WhenIdle([this, index] {
           ZoomFigures& last = m_results.back();
           last.directPerSecond = (last.directPerSecond + DirectStepsPerSecond()) / 2;
+          last.floorMicros =
+              (last.floorMicros + TrafficFloorMicros(m_dlg->m_width, m_dlg->m_height)) / 2;
           MeasureZoom(index + 1);
         });
       });
@@ -331,11 +371,34 @@ class WindowBench {
     m_dlg->EndDialog(IDCANCEL);
   }
 
+  // The conversion to the screen's pixel order alone, on a whole frame, the median of many.
+  static double ConversionMicros(int width, int height, bool vector) {
+    std::vector<COLORREF> from(static_cast<std::size_t>(width) * height);
+    std::mt19937 rng(5);
+    for (COLORREF& c : from) c = rng();
+    std::vector<std::uint32_t> to(from.size());
+    std::vector<double> times;
+    for (int r = 0; r < 400; ++r) {
+      const Clock::time_point start = Clock::now();
+      for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        if (vector) {
+          ToScreenOrderAvx2(from.data() + row, to.data() + row, width);
+        } else {
+          ToScreenOrderPortable(from.data() + row, to.data() + row, width);
+        }
+      }
+      times.push_back(1e6 * Seconds(Clock::now() - start));
+    }
+    std::nth_element(times.begin(), times.begin() + 200, times.end());
+    return times[200];
+  }
+
   void Print() const {
+    const std::string platform = QGuiApplication::platformName().toStdString();
     std::printf(
-        "window_bench: the main window on Qt's offscreen platform, %dx%d cells of random "
-        "colours\n\n",
-        m_dlg->m_width, m_dlg->m_height);
+        "window_bench: the main window on Qt's %s platform, %dx%d cells of random colours\n\n",
+        platform.c_str(), m_dlg->m_width, m_dlg->m_height);
     std::printf(
         "start-up: DoModal to the first frame %.1f ms, to the first frame after the first "
         "Reset %.1f ms\n",
@@ -344,45 +407,62 @@ class WindowBench {
         "start-up: from the start of main, before the application object, to the first "
         "frame %.1f ms\n\n",
         Ms(m_paints->firstFrameAt - m_processStart));
-    std::printf("%5s %11s %13s %12s %9s %22s %14s %8s\n", "zoom", "Auto gen/s", "direct gen/s",
-                "Auto/direct", "frames/s", "UI blocked ms max/p99", "longest event", "UI busy");
-    std::printf("%5s %11s %13s %12s %9s %22s %14s %8s\n", "", "", "", "", "",
-                "(1 ms tick gap - 1 ms)", "ms", "");
+    std::printf("%5s %8s %7s %11s %12s %9s %10s %22s %14s %8s\n", "zoom", "Auto us", "floor",
+                "Auto/floor", "Auto/direct", "frames/s", "paint us", "UI blocked ms max/p99",
+                "longest event", "UI busy");
+    std::printf("%5s %8s %7s %11s %12s %9s %10s %22s %14s %8s\n", "", "per gen", "us", "", "", "",
+                "", "(1 ms tick gap - 1 ms)", "ms", "");
     double worstBlocked = 0;
     double worst99 = 0;
-    double zoom1 = 0;
-    double worstShare = 1e9;
+    double paintSum = 0;
+    std::string ratios;
     for (const ZoomFigures& f : m_results) {
-      std::printf("%5d %11.0f %13.0f %12.2f %9.1f %14.2f / %5.2f %14.2f %7.1f%%\n", f.zoom,
-                  f.autoPerSecond, f.directPerSecond, f.autoPerSecond / f.directPerSecond,
-                  f.framesPerSecond, f.blockedMs, f.blocked99Ms, f.longestEventMs,
-                  100 * f.uiBusyShare);
+      const double autoMicros = 1e6 / f.autoPerSecond;
+      std::printf("%5d %8.1f %7.1f %11.2f %12.2f %9.1f %10.1f %14.2f / %5.2f %14.2f %7.1f%%\n",
+                  f.zoom, autoMicros, f.floorMicros, autoMicros / f.floorMicros,
+                  f.autoPerSecond / f.directPerSecond, f.framesPerSecond, f.paintMicros,
+                  f.blockedMs, f.blocked99Ms, f.longestEventMs, 100 * f.uiBusyShare);
       worstBlocked = std::max({worstBlocked, f.blockedMs, f.longestEventMs});
+      std::printf("      longest event at zoom %d: %s\n", f.zoom, f.longestEvent.c_str());
       worst99 = std::max(worst99, f.blocked99Ms);
-      if (f.zoom == 1) zoom1 = f.autoPerSecond;
-      worstShare = std::min(worstShare, f.autoPerSecond / f.directPerSecond);
+      paintSum += f.paintMicros;
+      char ratio[32];
+      std::snprintf(ratio, sizeof ratio, "%s%.2f", ratios.empty() ? "" : " / ",
+                    autoMicros / f.floorMicros);
+      ratios += ratio;
     }
     std::printf(
-        "\ndirect: Step called back to back on the user-interface thread of the same "
-        "window, without\nthe worker or the event loop, just before and just after Auto (the "
-        "mean); frames/s counts the window's "
-        "paint events under Auto; UI busy is the share of the user-interface thread's time\n"
-        "spent dispatching events (paints, control updates, timers) while Auto runs.\n");
-    std::printf("\ngoal: zoom 1 at least %.0f generations per second under Auto: %s (%.0f)\n",
-                GOAL_ZOOM1_GENERATIONS, zoom1 >= GOAL_ZOOM1_GENERATIONS ? "met" : "NOT MET", zoom1);
-    std::printf("goal: Auto at least %.1f of Step back to back at every zoom: %s (lowest %.2f)\n",
-                GOAL_AUTO_SHARE, worstShare >= GOAL_AUTO_SHARE ? "met" : "NOT MET", worstShare);
+        "\nfloor: each column of the plane copied to the other plane and straight back (one plane "
+        "read, two written), the median of 2,000 rounds just before and just after Auto (the "
+        "mean);\ndirect: Step called back to back on the user-interface thread, before and after "
+        "Auto (the mean); frames/s counts the window's paint events under Auto and paint us is "
+        "their mean time;\nUI busy is the share of the user-interface thread's time spent "
+        "dispatching events (paints, control updates, timers) while Auto runs.\n\n");
+    const double zoom1 =
+        m_results.empty() ? 0 : 1e6 / m_results[0].autoPerSecond / m_results[0].floorMicros;
+    const double paint = m_results.empty() ? 0 : paintSum / static_cast<double>(m_results.size());
+    const double portable = ConversionMicros(m_dlg->m_width, m_dlg->m_height, false);
+    const double vector =
+        ScreenOrderHasAvx2() ? ConversionMicros(m_dlg->m_width, m_dlg->m_height, true) : -1;
     std::printf(
-        "goal: user-interface thread held at most %.0f ms under Auto: %s (worst %.2f ms, "
-        "99th percentile %.2f ms)\n",
-        GOAL_BLOCKED_MS, worstBlocked <= GOAL_BLOCKED_MS ? "met" : "NOT MET", worstBlocked,
-        worst99);
+        "headline: Qt (%s) Auto / traffic floor, zoom 1 / 6 / 40: %s (goal at zoom 1 at most "
+        "2.0: %s)\n",
+        platform.c_str(), ratios.c_str(), zoom1 <= 2.0 ? "met" : "NOT MET");
+    std::printf(
+        "headline: Qt (%s) paint hand-over: %.0f us per paint (goal under 60: %s); the "
+        "conversion alone %.0f us with AVX2, %.0f us portable\n",
+        platform.c_str(), paint, paint < 60 ? "met" : "NOT MET", vector, portable);
+    std::printf(
+        "headline: Qt (%s) longest hold of the user-interface thread under Auto: %.2f ms, 99th "
+        "percentile %.2f ms (goal at most %.0f: %s)\n",
+        platform.c_str(), worstBlocked, worst99, GOAL_BLOCKED_MS,
+        worstBlocked <= GOAL_BLOCKED_MS ? "met" : "NOT MET");
     // Wake-ups are the thread's sleeps ended, counted before the counter's own report wakes it;
     // the events include that report and the clean-up of the poll that started the count.
     std::printf(
-        "goal: an idle window wakes for nothing: %s (%.2f wake-ups per second over %d s; %.2f "
-        "events dispatched per second, the measurement's own included)\n",
-        m_idleWakeups == 0 ? "met" : "NOT MET", m_idleWakeups, IDLE_MS / 1000,
+        "headline: Qt (%s) idle wake-ups: %.2f per second over %d s (goal none: %s; %.2f events "
+        "dispatched per second, the measurement's own included)\n",
+        platform.c_str(), m_idleWakeups, IDLE_MS / 1000, m_idleWakeups == 0 ? "met" : "NOT MET",
         m_idleEventsPerSecond);
   }
 

@@ -7,6 +7,7 @@
 
 #include "platform/gdi.h"
 #include "platform/resource_lookup.h"
+#include "platform/screen_pixels.h"
 
 CRecordingWindow::CRecordingWindow(const DialogTemplate& layout) : m_layout(layout) {
   m_caption = layout.caption;
@@ -239,7 +240,9 @@ void CRecordingWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CP
       const int sy = srcOrigin.y + y - dest.top;
       if (x < 0 || y < 0 || x >= client.cx || y >= client.cy) continue;
       if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
-      m_screen[static_cast<std::size_t>(y) * client.cx + x] = source.GetPixel(sx, sy);
+      const COLORREF p = source.GetPixel(sx, sy);
+      m_screen[static_cast<std::size_t>(y) * client.cx + x] =
+          source.InScreenOrder() ? CellColourOfScreenPixel(p) : p;
     }
   }
 }

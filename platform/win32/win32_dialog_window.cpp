@@ -151,6 +151,17 @@ bool IsPointerMessage(UINT message) {
 thread_local CWin32DialogWindow* t_running = nullptr;
 thread_local HHOOK t_keyHook = nullptr;
 
+// Wine paints a text or the progress bar at once when it changes, holding the pump's round; with
+// redrawing off it only changes, and paints later in a message of its own.
+template <class Change>
+void ChangeThenPaintLater(HWND w, Change change) {
+  if (!(::GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) return change(w);
+  ::SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+  change(w);
+  ::SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(w, nullptr, TRUE);
+}
+
 }  // namespace
 
 namespace win32 {
@@ -444,7 +455,7 @@ void CWin32DialogWindow::SetCaption(std::string_view caption) {
 }
 
 void CWin32DialogWindow::SetText(int id, std::string_view text) {
-  ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
+  ChangeThenPaintLater(Item(id), [&](HWND w) { ::SetWindowTextW(w, win32::Widen(text).c_str()); });
 }
 
 bool CWin32DialogWindow::IsEnabled(int id) const {
@@ -473,8 +484,10 @@ void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
 }
 
 void CWin32DialogWindow::ShowProgress(int upper, int pos) {
-  ::SendMessageW(m_progress, PBM_SETRANGE32, 0, upper);
-  ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  ChangeThenPaintLater(m_progress, [&](HWND w) {
+    ::SendMessageW(w, PBM_SETRANGE32, 0, upper);
+    ::SendMessageW(w, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  });
 }
 
 // The dialog manager hands a focus given to the dialog itself on to a child, which may be one

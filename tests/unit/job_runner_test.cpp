@@ -3,9 +3,12 @@
 // the recovery when no worker thread can be started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_window.h"
@@ -64,8 +67,17 @@ Trace Steps(int first, int last) {
   return trace;
 }
 
+// Auto's generations that no paint would show: counted, not drawn.
+Trace Counted(int first, int last) {
+  Trace trace;
+  for (int n = first; n <= last; ++n) trace.push_back(Tagged("1008=", n));
+  return trace;
+}
+
 // Every job shows the last picture it drew once more as it ends.
 const Trace LAST_FRAME = {"paint"};
+// Auto draws its last generation at its end when it was left undrawn.
+const Trace LAST_DRAWN = {"paint"};
 
 Trace Join(std::initializer_list<Trace> parts) {
   Trace all;
@@ -144,7 +156,9 @@ TEST(JobRunner, AutoTestsTheCheckBoxBeforeEveryStep) {
 
     t.window.Click(IDC_AUTO);
 
-    EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Steps(1, on), LAST_FRAME, Lock(true, true)}))
+    // No paint comes here, so no generation but the last is drawn.
+    EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Counted(1, on), on > 0 ? LAST_DRAWN : Trace{},
+                                 LAST_FRAME, Lock(true, true)}))
         << on << " steps";
     EXPECT_EQ(reads, on + 2) << "one read by OnAuto, one before every step, one that stops";
     EXPECT_TRUE(lockedAsAuto);
@@ -152,6 +166,107 @@ TEST(JobRunner, AutoTestsTheCheckBoxBeforeEveryStep) {
     EXPECT_EQ(t.window.Text(IDC_GENERATION), std::to_string(on));
     ExpectAllUnlocked(t);
   }
+}
+
+// Auto draws a generation only when the window will take it as a new frame: the paint side has
+// taken the last one published, a display refresh ago or more. Every generation is still
+// counted; one left undrawn moves the progress bar through its compute and copy thirds and
+// back to 0, and the last one is drawn before the job ends, so the picture left is exact.
+TEST(JobRunner, AutoDrawsOnlyTheGenerationsAPaintWillTake) {
+  // Before each generation: whether a paint takes the frame on show ('p') or none comes ('-').
+  for (const std::string paints : {"-", "p", "--", "pp", "-p-p-", "p--p", "ppp-"}) {
+    TestWindow t;
+    FillRandom(t.dlg->m_cells, 3);
+    // One Step's positions: compute and copy, the redraw's third, and back to 0.
+    t.window.ClearRecords();
+    t.window.Click(IDC_STEP);
+    const std::vector<int> step = t.window.ProgressPositions();
+    const int width = t.dlg->m_width;
+    const auto redraw =
+        std::find_if(step.begin(), step.end(), [&](int p) { return p >= 2 * width; });
+    ASSERT_NE(redraw, step.end());
+    ASSERT_EQ(step.back(), 0);
+    const std::vector<int> computeAndCopy(step.begin(), redraw);
+    const std::vector<int> redrawOnly(redraw, step.end() - 1);
+    const std::vector<COLORREF> cells = Plane(t);
+
+    t.window.ClearRecords();
+    std::size_t reads = 0;
+    t.window.OnCheckRead([&](int id, int stored) {
+      if (id != IDC_AUTO || ++reads == 1) return stored;
+      if (reads - 2 >= paints.size()) return 0;
+      if (paints[reads - 2] == 'p') {
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        t.dlg->OnPaint();
+      }
+      return 1;
+    });
+    t.window.Click(IDC_AUTO);
+
+    Trace expected = Lock(false, false);
+    std::vector<int> positions;
+    const int last = static_cast<int>(paints.size());
+    for (int n = 1; n <= last; ++n) {
+      const bool drawn = paints[static_cast<std::size_t>(n - 1)] == 'p';
+      if (drawn) expected.push_back("paint");
+      expected.push_back(Tagged("1008=", 1 + n));
+      positions.insert(positions.end(), computeAndCopy.begin(), computeAndCopy.end());
+      if (drawn) positions.insert(positions.end(), redrawOnly.begin(), redrawOnly.end());
+      positions.push_back(0);
+    }
+    if (paints.back() != 'p') {
+      expected.push_back("paint");
+      positions.insert(positions.end(), redrawOnly.begin(), redrawOnly.end());
+      positions.push_back(0);
+    }
+    expected = Join({expected, LAST_FRAME, Lock(true, true)});
+    EXPECT_EQ(JobTrace(t), expected) << paints;
+    EXPECT_EQ(t.window.ProgressPositions(), positions) << paints;
+    EXPECT_EQ(t.dlg->m_generation, 1 + last);
+
+    // The picture left is the last generation's, pixel for pixel: the same field stepped and
+    // drawn as a single Step draws it.
+    TestWindow same;
+    std::copy(cells.begin(), cells.end(), same.dlg->m_cells);
+    for (int n = 0; n < last; ++n) same.window.Click(IDC_STEP);
+    int wrong = 0;
+    for (int y = 0; y < t.dlg->m_height; ++y) {
+      for (int x = 0; x < width; ++x) wrong += t.Pixel(x, y) != same.Pixel(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << paints;
+    ExpectAllUnlocked(t);
+  }
+}
+
+// A pen stroke while Auto has left generations undrawn goes onto the newest generation: the
+// whole view is redrawn, not one cell drawn onto an older picture.
+TEST(JobRunner, ThePenDuringAutoDrawsOntoTheNewestGeneration) {
+  TestWindow t;
+  FillRandom(t.dlg->m_cells, 4);
+  int reads = 0;
+  const CRect& picture = t.dlg->m_picture;
+  t.window.OnCheckRead([&](int id, int stored) {
+    if (id != IDC_AUTO) return stored;
+    ++reads;
+    if (reads == 3) {
+      // After one undrawn generation, the pen paints the top-left cell.
+      t.dlg->m_penR = 10;
+      t.dlg->m_penG = 20;
+      t.dlg->m_penB = 30;
+      t.dlg->PaintCellAt(picture.left, picture.top);
+      int wrong = 0;
+      for (int y = 0; y < t.dlg->m_height; ++y) {
+        for (int x = 0; x < t.dlg->m_width; ++x) {
+          wrong += t.Pixel(x, y) != t.dlg->m_cells[CellIndex(x, y)];
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "the picture is the newest generation with the pen's cell";
+      EXPECT_EQ(t.Pixel(0, 0), RGB(10, 20, 30));
+    }
+    return reads <= 3 ? stored : 0;
+  });
+  t.window.Click(IDC_AUTO);
+  EXPECT_EQ(t.dlg->m_generation, 2);
 }
 
 TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
@@ -176,8 +291,8 @@ TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
   t.window.Click(IDC_AUTO);
 
   const Trace autoOff = {Tagged("-", IDC_AUTO)};
-  EXPECT_EQ(JobTrace(t),
-            Join({Lock(false, false), Steps(1, 2), autoOff, LAST_FRAME, Lock(true, true)}));
+  EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Counted(1, 2), autoOff, LAST_DRAWN, LAST_FRAME,
+                               Lock(true, true)}));
   EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0);
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2");
   ExpectAllUnlocked(t);
@@ -270,7 +385,8 @@ TEST(JobRunner, JobsOnRealThreadsGiveTheSameResultsAsInline) {
   real.window.ClearRecords();
   real.window.Click(IDC_AUTO);
   real.platform.JoinWorkers();
-  EXPECT_EQ(JobTrace(real), Join({Lock(false, false), Steps(2, 4), LAST_FRAME, Lock(true, true)}));
+  EXPECT_EQ(JobTrace(real),
+            Join({Lock(false, false), Counted(2, 4), LAST_DRAWN, LAST_FRAME, Lock(true, true)}));
   ExpectAllUnlocked(real);
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/gdi.h"
+#include "platform/screen_pixels.h"
 #include "platform/shown_frame.h"
 
 namespace {
@@ -21,7 +22,9 @@ CBitmap Filled(COLORREF colour) {
 
 COLORREF Shown(CShownFrame& frames) {
   const CBitmap* frame = frames.Acquire();
-  return frame != nullptr ? frame->GetPixel(3, 2) : 0xDEADBEEF;
+  if (frame == nullptr) return 0xDEADBEEF;
+  EXPECT_TRUE(frame->InScreenOrder());
+  return CellColourOfScreenPixel(frame->GetPixel(3, 2));
 }
 
 // Well past the display refresh the hand-over allows itself between two frames.

@@ -2,8 +2,10 @@
 // the layer's base units, what the window shows before and after the first Reset, the Step and
 // Auto jobs as the user starts and stops them, and every way to end it, idle or during a job.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "core/cell_grid.h"
 #include "shell/dialog_layouts.h"
+#include "tests/support/reference_renderer.h"
 #include "tests/window/window_driver.h"
 
 namespace {
@@ -291,6 +294,57 @@ TEST(MainWindow, AutoCountsUpUntilTurnedOff) {
     EXPECT_EQ(d->Text(IDC_GENERATION), std::to_string(d->Generation()))
         << "the label shows the last generation, not an earlier one";
     EXPECT_EQ(d->Progress().position, 0);
+  });
+}
+
+// Auto leaves undrawn the generations no frame would show, but never the last: once it stops,
+// the window shows the field's last generation exactly as the reference renderer draws it.
+TEST(MainWindow, AutoEndsOnTheLastGenerationDrawnExactly) {
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    CAutomatonDlg& dlg = d->Dlg();
+    {
+      std::scoped_lock lock(dlg.m_fieldLock);
+      std::mt19937 rng(77);
+      for (COLORREF& c : dlg.m_cells) c = rng() & 0xFFFFFFu;
+      dlg.RedrawView();
+    }
+    const auto currentZoom = [&] {
+      std::scoped_lock lock(dlg.m_fieldLock);
+      return int{dlg.m_zoom};
+    };
+    for (const int zoom : {1, 6, 40}) {
+      while (currentZoom() < zoom) {
+        d->Click(IDC_ZOOM_IN);
+        ASSERT_TRUE(d->WaitIdle());
+      }
+      const std::int64_t before = d->Generation();
+      d->Click(IDC_AUTO);
+      EXPECT_TRUE(WaitUntil([&] { return d->Generation() >= before + 50; }));
+      d->Click(IDC_AUTO);
+      ASSERT_TRUE(d->WaitIdle());
+      ServeEventsFor(50);
+
+      CBitmap expected;
+      ASSERT_TRUE(expected.CreateBitmap(dlg.m_width, dlg.m_height));
+      {
+        std::scoped_lock lock(dlg.m_fieldLock);
+        const CellView view{dlg.m_cells, dlg.m_width, dlg.m_height,
+                            dlg.m_zoom,  dlg.m_viewX, dlg.m_viewY};
+        ReferenceRenderCellByCell(view, expected, dlg.m_gridBrush.Colour(), CProgressSink());
+      }
+      const ShownPicture shown = d->Grab();
+      int wrong = 0;
+      for (int y = 0; y < dlg.m_height; ++y) {
+        for (int x = 0; x < dlg.m_width; ++x) {
+          wrong +=
+              shown.At(dlg.m_picture.left + x, dlg.m_picture.top + y) != expected.GetPixel(x, y);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "pixels unlike the last generation at zoom " << zoom << " after "
+                          << d->Generation() - before << " generations";
+      EXPECT_EQ(d->Text(IDC_GENERATION), std::to_string(d->Generation()));
+    }
   });
 }
 
