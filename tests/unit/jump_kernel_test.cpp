@@ -3,6 +3,8 @@
 // algebra; the five cells a single cell becomes at a power of two; and the progress course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -40,6 +42,29 @@ struct CPlanes {
   }
 
   bool operator==(const CPlanes&) const = default;
+
+  // Whether both planes agree with the other's inside the live area.
+  bool SameLiveArea(const CPlanes& other, int width, int height) const {
+    for (int x = 0; x < width; ++x) {
+      const auto column = static_cast<std::ptrdiff_t>(CellIndex(x, 0));
+      if (!std::equal(cur.begin() + column, cur.begin() + column + height,
+                      other.cur.begin() + column) ||
+          !std::equal(next.begin() + column, next.begin() + column + height,
+                      other.next.begin() + column)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The other's live area copied into both planes; outside it the planes keep what they hold.
+  void AssignLiveArea(const CPlanes& other, int width, int height) {
+    for (int x = 0; x < width; ++x) {
+      const auto column = static_cast<std::ptrdiff_t>(CellIndex(x, 0));
+      std::copy_n(other.cur.begin() + column, height, cur.begin() + column);
+      std::copy_n(other.next.begin() + column, height, next.begin() + column);
+    }
+  }
 };
 
 // One generation by a reference kept apart from the program's kernels: the rule cell by cell
@@ -59,9 +84,10 @@ void Jump(CPlanes& p, int width, int height, std::uint64_t n) {
   ParityJump(p.cur.data(), p.next.data(), width, height, n, CProgressSink());
 }
 
-// Both planes whole, inside and outside the live area, after a jump by n from the start and
-// after n reference generations, for every n from 1 to 300 (on the standard field every seventh
-// n, and 255 and 256, which still takes every number of sweeps from one to eight).
+// Both planes after a jump by n from the start and after n reference generations, for every n
+// from 1 to 300 (on the standard field every seventh n, and 255 and 256, which still takes every
+// number of sweeps from one to eight): the live area every time, and from 255 on the planes
+// whole, the marker outside the live area included, which by then has seen every earlier jump.
 TEST(ParityJump, EqualsThatManySingleGenerations) {
   const CSizeCase sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 3}, {31, 17}, {64, 64}, {372, 297}};
   const std::vector<bool> paths = CodePaths();
@@ -75,9 +101,10 @@ TEST(ParityJump, EqualsThatManySingleGenerations) {
       if (n % stride != 0 && n != 255 && n != 256) continue;
       for (const bool portable : paths) {
         const ScopedCodePath path(portable);
-        jumped = start;
+        jumped.AssignLiveArea(start, size.width, size.height);
         Jump(jumped, size.width, size.height, static_cast<std::uint64_t>(n));
-        ASSERT_TRUE(jumped == stepped)
+        ASSERT_TRUE(n < 255 ? jumped.SameLiveArea(stepped, size.width, size.height)
+                            : jumped == stepped)
             << CodePathName(portable) << " " << size.width << " x " << size.height << ", n = " << n;
       }
     }
