@@ -1,19 +1,28 @@
 # The entry points: `make run` builds and starts Mottle, `make test` builds and runs every
 # test, `make bench` runs the benchmarks, `make windows` cross-builds the Windows programs and
 # `make package` builds the Debian package and the Windows zip. Each installs what it needs
-# first. Each build directory is configured from its preset in CMakePresets.json; BUILD_DIR,
-# WIN_BUILD_DIR and CMAKE_FLAGS still choose other directories and add cache settings.
+# first, and only that: `make run` and `make build` leave the test tools and the Windows tools
+# out (scripts/install-deps lists the profiles). Each build directory is configured from its
+# preset in CMakePresets.json; BUILD_DIR, WIN_BUILD_DIR and CMAKE_FLAGS still choose other
+# directories and add cache settings.
 BUILD_DIR ?= build
 WIN_BUILD_DIR ?= build-win
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench package windows fuzz format clean
+.PHONY: all deps deps-test deps-windows build build-tests run test bench package windows fuzz \
+	format clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps build
+
+deps-test:
+	@scripts/install-deps build test
+
+deps-windows:
+	@scripts/install-deps build windows
 
 $(BUILD_DIR)/build.ninja: | deps
 	@cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
@@ -25,15 +34,25 @@ run: deps $(BUILD_DIR)/build.ninja
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target Mottle
 	@scripts/run-mottle $(BUILD_DIR)/bin/Mottle
 
-test: build
+# A build directory first configured without the test libraries has the tests and benchmarks
+# off; once they are installed, they are turned on here (a no-op when they already are).
+build-tests: deps-test $(BUILD_DIR)/build.ninja
+	@for option in MOTTLE_TESTS MOTTLE_BENCH; do \
+	  grep -qx "$$option:BOOL=ON" $(BUILD_DIR)/CMakeCache.txt || \
+	    cmake -B $(BUILD_DIR) -D$$option=ON >/dev/null || exit; \
+	done
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The test run ends with the Windows stage, so it needs the Windows tools as well.
+test: deps-windows build-tests
 	@scripts/run-tests $(BUILD_DIR)
 
-bench: build
+bench: build-tests
 	@scripts/run-bench $(BUILD_DIR)
 
 # The Windows programs, cross-built with MinGW-w64: Mottle.exe and the console programs in
 # $(WIN_BUILD_DIR)/bin/, with the tests that run under Wine beside them.
-windows: deps
+windows: deps-windows
 	@cmake --preset windows -B $(WIN_BUILD_DIR) >/dev/null
 	@cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
 
@@ -45,13 +64,13 @@ package: build windows
 
 # Each fuzz target for FUZZ_SECONDS (default ten minutes) instead of the test run's half minute.
 FUZZ_SECONDS ?= 600
-fuzz: deps
+fuzz: deps-test
 	@cmake --preset fuzz -B $(BUILD_DIR)-fuzz >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
 # Puts every C++ source in the project's one style; make test fails on a file that is not.
-format: deps
+format: deps-test
 	@scripts/check-format --fix
 
 clean:

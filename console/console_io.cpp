@@ -30,9 +30,19 @@ bool ShowGeneration(const char* program, const char* text, std::size_t length) {
   return false;
 }
 
-bool ReadAdvanceKey() {
-  // End of input ends the run as "q" would: without it a closed stdin would print
-  // generations forever.
+AdvanceKey ReadAdvanceKey(const char* program) {
   const int key = std::getchar();
-  return key != 'q' && key != EOF;
+  if (key != EOF) {
+    return key == 'q' ? AdvanceKey::Quit : AdvanceKey::Next;
+  }
+  // EOF stands for both the end of the input and a failed read; only the error flag tells
+  // them apart, and errno still holds the read's reason.
+  if (std::ferror(stdin)) {
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot read the input: %s\n", program, std::strerror(error));
+    return AdvanceKey::ReadFailed;
+  }
+  // The end of the input ends the run as "q" would: without it a closed stdin would print
+  // generations forever.
+  return AdvanceKey::Quit;
 }

@@ -1,6 +1,6 @@
-// Entry point of ring-or: runs its automaton on stdin/stdout; arguments are ignored.
+// Entry point of ring-or: its options, then its automaton on stdin/stdout.
 #include "console/variants.h"
 
-int main() {
-  return RunRing(RING_OR);
+int main(int argc, char** argv) {
+  return RunProgram(RING_OR, argc, argv);
 }

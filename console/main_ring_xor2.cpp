@@ -1,6 +1,6 @@
-// Entry point of ring-xor2: runs its automaton on stdin/stdout; arguments are ignored.
+// Entry point of ring-xor2: its options, then its automaton on stdin/stdout.
 #include "console/variants.h"
 
-int main() {
-  return RunRing(RING_XOR2);
+int main(int argc, char** argv) {
+  return RunProgram(RING_XOR2, argc, argv);
 }

@@ -1,6 +1,6 @@
-// Entry point of torus-xor5-star: runs its automaton on stdin/stdout; arguments are ignored.
+// Entry point of torus-xor5-star: its options, then its automaton on stdin/stdout.
 #include "console/variants.h"
 
-int main() {
-  return RunTorus(TORUS_XOR5_STAR);
+int main(int argc, char** argv) {
+  return RunProgram(TORUS_XOR5_STAR, argc, argv);
 }

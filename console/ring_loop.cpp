@@ -36,12 +36,13 @@ int RunRing(const RingVariant& variant) {
       text[k] = static_cast<char>('0' + current[k]);
     }
     if (!ShowGeneration(variant.name, text, sizeof text)) {
-      return OUTPUT_FAILED_STATUS;
+      return IO_FAILED_STATUS;
     }
     StepRing(variant.ruleNumber, current, next);
     std::memcpy(current, next, sizeof current);
-    if (!ReadAdvanceKey()) {
-      return 0;
+    const AdvanceKey key = ReadAdvanceKey(variant.name);
+    if (key != AdvanceKey::Next) {
+      return key == AdvanceKey::Quit ? 0 : IO_FAILED_STATUS;
     }
   }
 }

@@ -64,12 +64,13 @@ int RunTorus(const TorusVariant& variant) {
   for (;;) {
     const int length = FormatTorus(current, generation, text);
     if (!ShowGeneration(variant.name, text, static_cast<std::size_t>(length))) {
-      return OUTPUT_FAILED_STATUS;
+      return IO_FAILED_STATUS;
     }
     StepTorus(variant.neighbourhood, current, next);
     std::memcpy(current, next, sizeof current);
-    if (!ReadAdvanceKey()) {
-      return 0;
+    const AdvanceKey key = ReadAdvanceKey(variant.name);
+    if (key != AdvanceKey::Next) {
+      return key == AdvanceKey::Quit ? 0 : IO_FAILED_STATUS;
     }
     // Counted in unsigned arithmetic so that a run past 2^31 generations wraps to
     // negative numbers instead of overflowing.

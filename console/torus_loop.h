@@ -1,7 +1,7 @@
 // The shared loop of the 23 x 23 torus programs: prints a generation, computes the next one,
 // then reads one character; "q" or end of input ends the run with status 0, anything else
-// shows the next generation. A generation that cannot be written ends the run at once with
-// OUTPUT_FAILED_STATUS and a message on stderr.
+// shows the next generation. A generation that cannot be written, or a character that cannot be
+// read, ends the run at once with IO_FAILED_STATUS and a message on stderr.
 #pragma once
 
 #include <span>
@@ -21,11 +21,12 @@ struct TorusCell {
 };
 
 struct TorusVariant {
-  const char* name;  // the program's name, for its messages
+  const char* name;     // the program's name, for its messages
+  const char* summary;  // what it runs, for its usage text
   TorusNeighbourhood neighbourhood;
   std::span<const TorusCell> seeds;
 };
 
-// Runs the variant on stdin/stdout until "q", end of input or a failed write; returns the exit
-// status.
+// Runs the variant on stdin/stdout until "q", end of input or a failed write or read; returns
+// the exit status.
 int RunTorus(const TorusVariant& variant);

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "packaging/png_writer.h"
-
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -44,6 +42,13 @@ bool ReadFileBytes(const std::string& path, Bytes& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+bool WriteFileBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  return bool(out);
 }
 
 // The side of a square RGBA PNG of 1 to 256 pixels, or 0 when the file is anything else.

@@ -1,5 +1,5 @@
 // The program's resources: the two dialog layouts, the About entry's text and the program
-// icon, whose images are drawn from the parity pattern of shell/icon_pattern.h.
+// icon, whose images are drawn from the picture of shell/icon_pattern.h.
 #include <array>
 #include <cstdint>
 
@@ -10,19 +10,18 @@
 
 namespace {
 
-// Cells drawn on a dark ground, each cell SIZE / ICON_CELLS pixels square, opaque.
+// The icon's picture at SIZE x SIZE pixels, opaque.
 template <int SIZE>
-std::array<std::uint32_t, SIZE * SIZE> IconPixels(const IconField& field) {
+std::array<std::uint32_t, SIZE * SIZE> IconPixels() {
   std::array<std::uint32_t, SIZE * SIZE> pixels{};
   for (int y = 0; y < SIZE; ++y) {
-    for (int x = 0; x < SIZE; ++x) pixels[y * SIZE + x] = IconPixelAt(field, SIZE, x, y);
+    for (int x = 0; x < SIZE; ++x) pixels[y * SIZE + x] = IconPixelAt(SIZE, x, y);
   }
   return pixels;
 }
 
-const IconField ICON_FIELD = GrowIconField();
-const auto ICON_32 = IconPixels<32>(ICON_FIELD);
-const auto ICON_16 = IconPixels<16>(ICON_FIELD);
+const auto ICON_32 = IconPixels<32>();
+const auto ICON_16 = IconPixels<16>();
 const IconResource MAIN_ICON = {{32, ICON_32.data()}, {16, ICON_16.data()}};
 
 }  // namespace

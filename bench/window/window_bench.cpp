@@ -168,8 +168,8 @@ class WindowBench {
 
  private:
   bool Idle() const {
-    return m_window->IsControlEnabled(IDC_STEP) && m_window->IsControlEnabled(IDC_AUTO) &&
-           m_window->GetCheck(IDC_AUTO) == 0;
+    return m_window->Core().IsControlEnabled(IDC_STEP) &&
+           m_window->Core().IsControlEnabled(IDC_AUTO) && m_window->Core().GetCheck(IDC_AUTO) == 0;
   }
 
   // Calls next once no job runs, polling from the modal loop.

@@ -2,7 +2,6 @@
 #include "platform/win32/win32_dialog_window.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 #include "platform/gdi.h"
@@ -119,22 +118,36 @@ CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
   return w;
 }
 
-bool IsPointerBlocker(ControlKind kind) {
-  return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton ||
-         kind == ControlKind::PushLikeCheckBox || kind == ControlKind::Edit;
-}
-
 // Whether Shift, Ctrl or Alt was down when the key now being handled was pressed.
-bool ModifierHeld() {
-  for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
-    if (::GetKeyState(vk) < 0) return true;
-  }
-  return false;
+unsigned HeldModifiers() {
+  return (::GetKeyState(VK_SHIFT) < 0 ? KM_SHIFT : 0u) |
+         (::GetKeyState(VK_CONTROL) < 0 ? KM_CTRL : 0u) |
+         (::GetKeyState(VK_MENU) < 0 ? KM_ALT : 0u);
 }
 
-CPoint PointOf(LPARAM lParam) {
-  return CPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+// The system turns Alt+Space into its own SC_KEYMENU, which reaches the core as a system
+// command; left to the system, the Alt key's release does not open the menu bar afterwards.
+CKey KeyOf(WPARAM vk) {
+  return vk == VK_RETURN   ? CKey::Enter
+         : vk == VK_ESCAPE ? CKey::Escape
+         : vk == VK_F1     ? CKey::F1
+                           : CKey::Other;
 }
+
+CPointer PointerOf(UINT m) {
+  if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) return CPointer::LeftDown;
+  if (m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK) return CPointer::RightDown;
+  return m == WM_LBUTTONUP   ? CPointer::LeftUp
+         : m == WM_RBUTTONUP ? CPointer::RightUp
+                             : CPointer::Move;
+}
+
+bool IsPointerMessage(UINT message) {
+  return message == WM_MOUSEMOVE || (message >= WM_LBUTTONDOWN && message <= WM_RBUTTONDBLCLK);
+}
+
+thread_local CWin32DialogWindow* t_running = nullptr;
+thread_local HHOOK t_keyHook = nullptr;
 
 // An icon of the system's from one of our images (0xAARRGGBB, which in memory is the blue,
 // green, red, alpha order of a 32-bit DIB).
@@ -192,33 +205,44 @@ std::string Narrow(const wchar_t* text, int length) {
 
 }  // namespace win32
 
-CWin32DialogWindow::CWin32DialogWindow(CDialog& dialog, const DialogTemplate& layout)
-    : m_dialog(dialog), m_layout(layout), m_uiCall([this] {
-        // Posting never waits for this thread; a window already gone drops the message, and
-        // by then no worker of it is left to wait.
-        if (m_hwnd != nullptr) ::PostMessageW(m_hwnd, WM_SERVE_UI_CALL, 0, 0);
-      }) {
-  for (const ControlTemplate& c : layout.controls) {
-    if (c.id == IDC_STATIC) continue;
-    auto control = std::make_unique<Control>();
-    control->id = c.id;
-    control->kind = c.kind;
-    m_published.AddTextSlot(c.id);
-    m_controls[c.id] = std::move(control);
-  }
-}
+CWin32DialogWindow::CWin32DialogWindow(CDialog& dialog, const DialogTemplate& layout,
+                                       CWin32DialogWindow* owner)
+    : m_core(dialog, layout, *this), m_owner(owner != nullptr ? owner->Hwnd() : nullptr) {}
 
 CWin32DialogWindow::~CWin32DialogWindow() {
   for (auto& [key, icon] : m_icons) ::DestroyIcon(icon);
 }
 
-INT_PTR CWin32DialogWindow::Run(HWND owner) {
-  const CTemplateWriter tmpl = BuildTemplate(m_layout);
-  const INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
-                                                   static_cast<LPCDLGTEMPLATEW>(tmpl.Data()), owner,
-                                                   DialogProc, reinterpret_cast<LPARAM>(this));
+INT_PTR CWin32DialogWindow::RunModal() {
+  const CTemplateWriter tmpl = BuildTemplate(m_core.Layout());
+  // The hook sees each message the dialog's loop takes before the dialog manager does.
+  m_below = t_running;
+  t_running = this;
+  if (t_keyHook == nullptr) {
+    t_keyHook = ::SetWindowsHookExW(WH_MSGFILTER, KeyHook, nullptr, ::GetCurrentThreadId());
+  }
+  const INT_PTR result = ::DialogBoxIndirectParamW(
+      ::GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(tmpl.Data()), m_owner, DialogProc,
+      reinterpret_cast<LPARAM>(this));
+  t_running = m_below;
+  if (t_running == nullptr && t_keyHook != nullptr) {
+    ::UnhookWindowsHookEx(t_keyHook);
+    t_keyHook = nullptr;
+  }
   m_hwnd = nullptr;
   return result;
+}
+
+LRESULT CALLBACK CWin32DialogWindow::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(lParam);
+  CWin32DialogWindow* self = t_running;
+  if (code == MSGF_DIALOGBOX && self != nullptr && self->m_hwnd != nullptr &&
+      (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+      (msg->hwnd == self->m_hwnd || ::IsChild(self->m_hwnd, msg->hwnd)) &&
+      self->m_core.OnKey(KeyOf(msg->wParam), HeldModifiers())) {
+    return TRUE;
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -228,7 +252,7 @@ INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM 
     ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
     self->m_hwnd = hwnd;
     self->InitDialog();
-    // The focus is set by InitDialog.
+    // The focus is set by the core.
     return FALSE;
   }
   auto* self = reinterpret_cast<CWin32DialogWindow*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
@@ -236,65 +260,41 @@ INT_PTR CALLBACK CWin32DialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM 
 }
 
 void CWin32DialogWindow::InitDialog() {
-  MeasureScale();
-  if (Scaled()) ScaleStandardLayout();
+  m_core.SetBaseUnits(MeasureBaseUnits());
+  if (m_dpi != STANDARD_DPI) ScaleStandardLayout();
   CentreOverOwner();
-  for (const ControlTemplate& c : m_layout.controls) {
-    if (c.kind == ControlKind::StaticIcon && c.id != IDC_STATIC) {
-      if (HICON icon = FindIconResource(c.iconId)) {
-        ::SendMessageW(Item(c.id), STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(icon, true)),
-                       0);
-      }
-    }
-  }
-  // Static icons with no id of their own are found by walking the children in order.
+  // The children in order, as the template lists them: static icons get their pictures (our
+  // icons are data, not resources), and a press on a button or an edit field is that
+  // control's, yet what it captures is reported to the core as well.
   std::size_t index = 0;
-  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD);
-       child != nullptr && index < m_layout.controls.size();
+  const auto& controls = m_core.Layout().controls;
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr && index < controls.size();
        child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
-    const ControlTemplate& c = m_layout.controls[index];
-    if (c.kind == ControlKind::StaticIcon && c.id == IDC_STATIC) {
-      if (HICON icon = FindIconResource(c.iconId)) {
-        ::SendMessageW(child, STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(icon, true)), 0);
-      }
+    const ControlTemplate& c = controls[index];
+    if (HICON icon = c.kind == ControlKind::StaticIcon ? FindIconResource(c.iconId) : nullptr) {
+      ::SendMessageW(child, STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(icon, true)), 0);
     }
-    // A press on a button or an edit field is that control's; the window hears the pointer
-    // only where nothing takes it, yet is told of the moves a control sees over the picture.
-    if (IsPointerBlocker(c.kind)) {
+    if (c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton ||
+        c.kind == ControlKind::PushLikeCheckBox || c.kind == ControlKind::Edit) {
       ::SetWindowSubclass(child, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
   }
-  if (m_layout.appWindow) KeepMinimizeEntry();
-  m_dialog.AttachBackend(this);
-  const bool focusFirst = m_dialog.OnInitDialog();
-  if (focusFirst) {
-    for (const ControlTemplate& c : m_layout.controls) {
-      if (!(c.style & CS_TABSTOP) || c.id == IDC_STATIC) continue;
-      HWND w = Item(c.id);
-      // The first tab stop gets the focus even when the initialisation has just disabled it;
-      // it is handed over when the control is enabled again.
-      if (::IsWindowEnabled(w)) {
-        ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
-      } else {
-        m_initialFocus = c.id;
-        ::SetFocus(m_hwnd);
-        m_parkedFocus = ::GetFocus();
-      }
-      break;
-    }
-  }
-  if (m_observer) m_observer(*this);
+  if (m_core.Layout().appWindow) KeepMinimizeEntry();
+  m_core.Open();
 }
 
 // A process that is aware of the display's resolution gets dialog units converted at the
-// display's own base units; the standard ones are those of the same font at 96 dots per inch,
-// measured as the system measures a dialog font: the height of its cells, and the average
-// width of the 52 letters.
-void CWin32DialogWindow::MeasureScale() {
+// display's own base units, which the dialog tells. At a denser display the standard ones are
+// those of the same font at 96 dots per inch, measured as the system measures a dialog font:
+// the height of its cells, and the average width of the 52 letters.
+CSize CWin32DialogWindow::MeasureBaseUnits() {
   HDC screen = ::GetDC(m_hwnd);
   m_dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
   if (m_dpi <= 0) m_dpi = STANDARD_DPI;
-  if (Scaled()) {
+  RECT units{0, 0, 4, 8};
+  ::MapDialogRect(m_hwnd, &units);
+  CSize base{units.right, units.bottom};
+  if (m_dpi != STANDARD_DPI) {
     HFONT font = ::CreateFontW(-::MulDiv(FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FONT_NAME);
@@ -306,10 +306,10 @@ void CWin32DialogWindow::MeasureScale() {
     ::GetTextExtentPoint32W(screen, LETTERS, 52, &extent);
     ::SelectObject(screen, old);
     ::DeleteObject(font);
-    m_standardBaseX = (extent.cx / 26 + 1) / 2;
-    m_standardBaseY = metrics.tmHeight;
+    base = CSize{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
   }
   ::ReleaseDC(m_hwnd, screen);
+  return base;
 }
 
 // On a denser display the system converts the template at the display's base units, which do
@@ -317,14 +317,14 @@ void CWin32DialogWindow::MeasureScale() {
 // its frame and the frame its neighbours. So every control, and the client area, is laid out at
 // the standard scale and then grown by the display's factor, as the Qt layer does.
 void CWin32DialogWindow::ScaleStandardLayout() {
+  const std::vector<CControlSpec> specs = m_core.ControlsToCreate();
   std::size_t index = 0;
-  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD);
-       child != nullptr && index < m_layout.controls.size();
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr && index < specs.size();
        child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
-    const CRect r = ToReal(StandardRect(m_layout.controls[index]));
+    const CRect r = ToReal(specs[index].rect);
     ::MoveWindow(child, r.left, r.top, r.Width(), r.Height(), FALSE);
   }
-  const CSize client = GetClientSize();
+  const CSize client = m_core.GetClientSize();
   RECT frame{0, 0, ToReal(client.cx), ToReal(client.cy)};
   ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
@@ -334,15 +334,6 @@ void CWin32DialogWindow::ScaleStandardLayout() {
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   ::SetWindowPos(m_hwnd, nullptr, (now.left + now.right - w) / 2, (now.top + now.bottom - h) / 2, w,
                  h, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// A control's rectangle as the system would place it at the standard scale, its place and size
-// converted apart, as the system converts them.
-CRect CWin32DialogWindow::StandardRect(const ControlTemplate& c) const {
-  const int left = ::MulDiv(c.x, m_standardBaseX, 4);
-  const int top = ::MulDiv(c.y, m_standardBaseY, 8);
-  return CRect{left, top, left + ::MulDiv(c.cx, m_standardBaseX, 4),
-               top + ::MulDiv(c.cy, m_standardBaseY, 8)};
 }
 
 // The template's DS_CENTER centres a dialog on the screen's work area; a dialog with an owner
@@ -383,22 +374,33 @@ void CWin32DialogWindow::KeepMinimizeEntry() {
 }
 
 INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsPointerMessage(message)) {
+    ReportPointer(message,
+                  CPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    return TRUE;
+  }
   switch (message) {
     case WM_SERVE_UI_CALL:
-      m_uiCall.Serve();
+      m_core.OnWake();
       return TRUE;
     case WM_TIMER:
-      if (wParam == PUMP_TIMER) Pump();
+      if (wParam == PUMP_TIMER) m_core.OnTimer();
       return TRUE;
     case WM_COMMAND:
-      OnCommandMessage(wParam, lParam);
+      // From a control only a click is a command; the dialog manager's name no control.
+      if (lParam == 0) {
+        m_core.OnCommandRequest(LOWORD(wParam));
+      } else if (HIWORD(wParam) == BN_CLICKED) {
+        const LRESULT state = ::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
+        m_core.OnControlClicked(LOWORD(wParam), state == BST_CHECKED);
+      }
       return TRUE;
     case WM_SYSCOMMAND:
-      m_dialog.OnSysCommand(static_cast<UINT>(wParam), lParam);
+      m_core.OnSystemCommand(static_cast<UINT>(wParam), lParam);
       ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
       return TRUE;
     case WM_CLOSE:
-      m_dialog.OnSysCommand(SC_CLOSE, 0);
+      m_core.OnClose();
       return TRUE;
     case WM_INITMENUPOPUP:
       // A minimised window cannot be minimised again.
@@ -408,113 +410,49 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     case WM_HELP:
-      // The system sends it for F1 with Shift or Ctrl held too; help is F1 on its own.
-      if (!ModifierHeld()) m_dialog.OnCommand(ID_HELP);
+      // F1 is the core's, taken by the key hook; the system's own help request is not.
       return TRUE;
-    case WM_PAINT:
-      OnPaintMessage();
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      m_paintDc = ::BeginPaint(m_hwnd, &ps);
+      m_core.OnPaint();
+      ::EndPaint(m_hwnd, &ps);
+      m_paintDc = nullptr;
       return TRUE;
+    }
     case WM_QUERYDRAGICON: {
-      HICON icon = m_dialog.OnQueryDragIcon();
+      HICON icon = m_core.Dialog().OnQueryDragIcon();
       return reinterpret_cast<INT_PTR>(icon != nullptr ? SystemIcon(icon, true) : nullptr);
     }
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-      ReportPointer(message, PointOf(lParam));
-      return TRUE;
     default:
       return FALSE;
   }
 }
 
-void CWin32DialogWindow::OnCommandMessage(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  const int code = HIWORD(wParam);
-  if (lParam != 0) {
-    // From a control: only a click is a command.
-    if (code != BN_CLICKED) return;
-    if (Control* c = Find(id); c != nullptr && c->kind == ControlKind::PushLikeCheckBox) {
-      const LRESULT state = ::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
-      c->check.store(state == 1 ? BST_CHECKED : BST_UNCHECKED);
-    }
-    if (!::IsWindowEnabled(reinterpret_cast<HWND>(lParam))) return;
-  } else if (id != IDOK && id != IDCANCEL) {
-    // Enter reaches us as the default button's command: only while that button is enabled.
-    if (HWND item = Item(id); item != nullptr && !::IsWindowEnabled(item)) return;
-  } else if (id == IDOK && Item(IDOK) != nullptr && !::IsWindowEnabled(Item(IDOK))) {
-    return;
-  }
-  m_dialog.OnCommand(static_cast<UINT>(id));
-}
-
-void CWin32DialogWindow::OnPaintMessage() {
-  PAINTSTRUCT ps;
-  m_paintDc = ::BeginPaint(m_hwnd, &ps);
-  m_dialog.OnPaint();
-  ::EndPaint(m_hwnd, &ps);
-  m_paintDc = nullptr;
-}
-
-bool CWin32DialogWindow::ReachesWindow(CPoint p) const {
-  const CSize client = RealClientSize();
-  if (p.x < 0 || p.y < 0 || p.x >= client.cx || p.y >= client.cy) return false;
-  const POINT pt{p.x, p.y};
-  HWND child = ::ChildWindowFromPointEx(m_hwnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-  if (child == nullptr || child == m_hwnd) return true;
-  if (child == m_progress) return false;
-  const Control* c = Find(::GetDlgCtrlID(child));
-  return c == nullptr || !IsPointerBlocker(c->kind);
-}
-
+// The control under the point, and the point at the standard scale that this real pixel shows.
 void CWin32DialogWindow::ReportPointer(UINT message, CPoint real) {
-  if (!ReachesWindow(real)) return;
-  // The pixel of the standard scale that this real pixel shows.
+  RECT client;
+  ::GetClientRect(m_hwnd, &client);
+  const POINT pt{real.x, real.y};
+  HWND child = ::PtInRect(&client, pt)
+                   ? ::ChildWindowFromPointEx(m_hwnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT)
+                   : nullptr;
+  const int control = child != nullptr && child != m_hwnd ? ::GetDlgCtrlID(child) : 0;
   const CPoint p{real.x * STANDARD_DPI / m_dpi, real.y * STANDARD_DPI / m_dpi};
-  switch (message) {
-    case WM_MOUSEMOVE:
-      m_dialog.OnMouseMove(0, p);
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      m_dialog.OnLButtonDown(0, p);
-      break;
-    case WM_LBUTTONUP:
-      m_dialog.OnLButtonUp(0, p);
-      break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      m_dialog.OnRButtonDown(0, p);
-      break;
-    case WM_RBUTTONUP:
-      m_dialog.OnRButtonUp(0, p);
-      break;
-    default:
-      break;
-  }
+  m_core.OnPointer(PointerOf(message), p, ::PtInRect(&client, pt) != FALSE, control);
 }
 
 // A button or edit field that was pressed captures the pointer until the release; what it
-// sees while the pointer is over the picture or a label is reported to the window too. The
-// control still handles everything itself.
+// sees is reported at the point it is over. The control still handles everything itself.
 LRESULT CALLBACK CWin32DialogWindow::ControlProc(HWND hwnd, UINT message, WPARAM wParam,
                                                  LPARAM lParam, UINT_PTR, DWORD_PTR selfPtr) {
   auto* self = reinterpret_cast<CWin32DialogWindow*>(selfPtr);
-  if (message >= WM_MOUSEFIRST && message <= WM_RBUTTONDBLCLK && message != WM_MBUTTONDOWN) {
+  if (IsPointerMessage(message)) {
     POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ::MapWindowPoints(hwnd, self->m_hwnd, &pt, 1);
     self->ReportPointer(message, CPoint{pt.x, pt.y});
   }
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-CWin32DialogWindow::Control* CWin32DialogWindow::Find(int id) const {
-  auto it = m_controls.find(id);
-  return it == m_controls.end() ? nullptr : it->second.get();
 }
 
 HWND CWin32DialogWindow::Item(int id) const {
@@ -523,124 +461,7 @@ HWND CWin32DialogWindow::Item(int id) const {
   return ::GetDlgItem(m_hwnd, id);
 }
 
-void CWin32DialogWindow::StartPump() {
-  if (m_pumping || m_hwnd == nullptr) return;
-  m_pumping = ::SetTimer(m_hwnd, PUMP_TIMER, PUMP_INTERVAL_MS, nullptr) != 0;
-}
-
-// Once no job runs, this last round shows what the last one published, and the pump rests.
-void CWin32DialogWindow::Pump() {
-  const bool jobs = m_jobsRunning && m_jobsRunning();
-  ApplyPending();
-  if (!jobs) {
-    ::KillTimer(m_hwnd, PUMP_TIMER);
-    m_pumping = false;
-    FinishIfEnding();
-  }
-}
-
-// The dialog ends for good only once no job of it runs: until then it is hidden and serves
-// the job's requests.
-void CWin32DialogWindow::FinishIfEnding() {
-  if (!m_ending) return;
-  if (m_jobsRunning && m_jobsRunning()) {
-    ::ShowWindow(m_hwnd, SW_HIDE);
-    StartPump();
-    return;
-  }
-  ::EndDialog(m_hwnd, m_result);
-}
-
-void CWin32DialogWindow::ApplyPending() {
-  m_published.TakeTexts([this](int id, std::string_view text) {
-    ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
-  });
-  if (m_progress != nullptr) {
-    if (const auto progress = m_published.TakeProgress()) {
-      ::SendMessageW(m_progress, PBM_SETRANGE32, 0, progress->upper);
-      ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(progress->pos), 0);
-    }
-  }
-  if (m_published.TakeRepaint()) RepaintShownArea();
-}
-
-void CWin32DialogWindow::EnableControl(int id, bool enable) {
-  EnableControls(std::span<const int>(&id, 1), enable);
-}
-
-void CWin32DialogWindow::EnableControls(std::span<const int> ids, bool enable) {
-  m_uiCall.Run([this, ids, enable] {
-    // What a worker published before this request shows before the controls change.
-    ApplyPending();
-    for (int id : ids) SetEnabled(id, enable);
-  });
-}
-
-void CWin32DialogWindow::SetEnabled(int id, bool enable) {
-  HWND w = Item(id);
-  if (w == nullptr) return;
-  // A disabled control keeps no keyboard. The system drops its focus; the dialog takes it
-  // (and may hand it on to a child of its choice), so Enter and Esc still reach the dialog
-  // manager, and the control gets it back once it is enabled, unless the user has put the
-  // focus elsewhere meanwhile.
-  const bool hadFocus = !enable && ::GetFocus() == w;
-  ::EnableWindow(w, enable ? TRUE : FALSE);
-  if (hadFocus) {
-    if (::GetFocus() == nullptr || ::GetFocus() == w) ::SetFocus(m_hwnd);
-    // The dialog may hand the focus to the next control to be locked; the first one keeps
-    // the claim.
-    if (m_initialFocus == 0) m_initialFocus = id;
-    m_parkedFocus = ::GetFocus();
-  }
-  if (enable && id == m_initialFocus) {
-    m_initialFocus = 0;
-    if (FocusIsParked() || ::GetFocus() == m_parkedFocus) {
-      ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
-    }
-  }
-}
-
-// The dialog manager hands a focus given to the dialog itself on to a child, which may be one
-// that Tab never stops on (the progress bar): the focus is parked there until a tab stop
-// takes it back.
-bool CWin32DialogWindow::FocusIsParked() const {
-  HWND focus = ::GetFocus();
-  if (focus == nullptr || focus == m_hwnd) return true;
-  return ::GetParent(focus) == m_hwnd && !(::GetWindowLongW(focus, GWL_STYLE) & WS_TABSTOP);
-}
-
-bool CWin32DialogWindow::IsControlEnabled(int id) const {
-  HWND w = Item(id);
-  return w != nullptr && ::IsWindowEnabled(w);
-}
-
-void CWin32DialogWindow::SetControlText(int id, std::string_view text) {
-  Control* c = Find(id);
-  if (c == nullptr) return;
-  if (!IsUiThread()) {
-    m_published.PublishText(id, text);
-    return;
-  }
-  m_published.DropText(id);
-  ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
-}
-
-int CWin32DialogWindow::GetCheck(int id) const {
-  const Control* c = Find(id);
-  return c != nullptr ? c->check.load() : 0;
-}
-
-void CWin32DialogWindow::SetCheck(int id, int state) {
-  m_uiCall.Run([this, id, state] {
-    Control* c = Find(id);
-    if (c == nullptr) return;
-    ::SendMessageW(Item(id), BM_SETCHECK, state != 0 ? 1 : 0, 0);
-    c->check.store(state != 0 ? BST_CHECKED : BST_UNCHECKED);
-  });
-}
-
-std::string CWin32DialogWindow::GetControlText(int id) const {
-  HWND w = Item(id);
+std::string CWin32DialogWindow::TextOf(HWND w) {
   if (w == nullptr) return {};
   const int length = ::GetWindowTextLengthW(w);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -648,37 +469,103 @@ std::string CWin32DialogWindow::GetControlText(int id) const {
   return win32::Narrow(text.c_str(), got);
 }
 
-void CWin32DialogWindow::FocusAndSelectAll(int id) {
+void CWin32DialogWindow::SetCaption(std::string_view caption) {
+  ::SetWindowTextW(m_hwnd, win32::Widen(caption).c_str());
+}
+
+void CWin32DialogWindow::SetText(int id, std::string_view text) {
+  ::SetWindowTextW(Item(id), win32::Widen(text).c_str());
+}
+
+bool CWin32DialogWindow::IsEnabled(int id) const {
+  HWND w = Item(id);
+  return w != nullptr && ::IsWindowEnabled(w);
+}
+
+void CWin32DialogWindow::SetEnabled(int id, bool enable) {
+  ::EnableWindow(Item(id), enable ? TRUE : FALSE);
+}
+
+void CWin32DialogWindow::SetChecked(int id, bool checked) {
+  ::SendMessageW(Item(id), BM_SETCHECK, checked ? 1 : 0, 0);
+}
+
+void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
+  const CRect rect = ToReal(standard);
+  m_progress = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
+                                 rect.left, rect.top, rect.Width(), rect.Height(), m_hwnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 ::GetModuleHandleW(nullptr), nullptr);
+  m_progressId = id;
+  // Over the frame it replaces, so it is drawn and hit first.
+  ::SetWindowPos(m_progress, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowProgress(100, 0);
+}
+
+void CWin32DialogWindow::ShowProgress(int upper, int pos) {
+  ::SendMessageW(m_progress, PBM_SETRANGE32, 0, upper);
+  ::SendMessageW(m_progress, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+}
+
+// The dialog manager hands a focus given to the dialog itself on to a child, which may be one
+// that Tab never stops on (the progress bar): the core sees where it rests.
+int CWin32DialogWindow::FocusedControl() const {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr || focus == m_hwnd) return NO_FOCUS;
+  return ::GetParent(focus) == m_hwnd ? ::GetDlgCtrlID(focus) : FOCUS_ELSEWHERE;
+}
+
+void CWin32DialogWindow::GiveFocus(int id, bool selectAll) {
   HWND w = Item(id);
   if (w == nullptr) return;
   ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(w), TRUE);
-  ::SendMessageW(w, EM_SETSEL, 0, -1);
+  if (selectAll) ::SendMessageW(w, EM_SETSEL, 0, -1);
 }
 
-CRect CWin32DialogWindow::GetControlRect(int id) const {
-  HWND w = Item(id);
-  if (w == nullptr) return {};
-  if (Scaled()) {
-    if (w == m_progress) return m_progressRect;
-    for (const ControlTemplate& c : m_layout.controls) {
-      if (c.id == id) return StandardRect(c);
-    }
+// Posting never waits for this thread; a window already gone drops the message, and by then
+// no worker of it is left to wait.
+void CWin32DialogWindow::PostWake() {
+  if (m_hwnd != nullptr) ::PostMessageW(m_hwnd, WM_SERVE_UI_CALL, 0, 0);
+}
+
+bool CWin32DialogWindow::StartTimer() {
+  return m_hwnd != nullptr && ::SetTimer(m_hwnd, PUMP_TIMER, PUMP_INTERVAL_MS, nullptr) != 0;
+}
+
+void CWin32DialogWindow::StopTimer() {
+  ::KillTimer(m_hwnd, PUMP_TIMER);
+}
+
+void CWin32DialogWindow::Invalidate(const CRect* area) {
+  if (m_hwnd == nullptr) return;
+  const CRect r = area != nullptr ? ToReal(*area) : CRect{};
+  const RECT shown{r.left, r.top, r.right, r.bottom};
+  ::InvalidateRect(m_hwnd, area != nullptr ? &shown : nullptr, FALSE);
+}
+
+// On a denser display each pixel is shown as a block of the display's scale, nearest-
+// neighbour, so cells stay sharp.
+void CWin32DialogWindow::ShowFrame(const std::uint32_t* pixels, int width, int height,
+                                   const CRect& dest) {
+  if (m_paintDc == nullptr) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const CRect shown = ToReal(dest);
+  ::SetStretchBltMode(m_paintDc, COLORONCOLOR);
+  ::StretchDIBits(m_paintDc, shown.left, shown.top, shown.Width(), shown.Height(), 0, 0, width,
+                  height, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
+  if (m_paintDc != nullptr) {
+    ::DrawIconEx(m_paintDc, ToReal(p.x), ToReal(p.y), SystemIcon(icon, true), 0, 0, 0, nullptr,
+                 DI_NORMAL);
   }
-  RECT r;
-  ::GetWindowRect(w, &r);
-  ::MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&r), 2);
-  return CRect{r.left, r.top, r.right, r.bottom};
-}
-
-std::string CWin32DialogWindow::GetCaption() const {
-  const int length = ::GetWindowTextLengthW(m_hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = ::GetWindowTextW(m_hwnd, text.data(), length + 1);
-  return win32::Narrow(text.c_str(), got);
-}
-
-void CWin32DialogWindow::SetCaption(std::string_view caption) {
-  ::SetWindowTextW(m_hwnd, win32::Widen(caption).c_str());
 }
 
 // The executable's icon resource 1, where it has one, is the program icon at every size the
@@ -699,111 +586,8 @@ WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
 }
 
 void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
-  if (icon == nullptr) return;
   ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                  reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
-}
-
-bool CWin32DialogWindow::IsIconic() const {
-  return ::IsIconic(m_hwnd) != FALSE;
-}
-
-CSize CWin32DialogWindow::GetClientSize() const {
-  if (Scaled()) {
-    return CSize{::MulDiv(m_layout.cx, m_standardBaseX, 4),
-                 ::MulDiv(m_layout.cy, m_standardBaseY, 8)};
-  }
-  return RealClientSize();
-}
-
-CSize CWin32DialogWindow::RealClientSize() const {
-  RECT r;
-  ::GetClientRect(m_hwnd, &r);
-  return CSize{r.right - r.left, r.bottom - r.top};
-}
-
-void CWin32DialogWindow::CreateProgress(int id, const CRect& standard) {
-  m_progressRect = standard;
-  const CRect rect = ToReal(standard);
-  m_progress = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
-                                 rect.left, rect.top, rect.Width(), rect.Height(), m_hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 ::GetModuleHandleW(nullptr), nullptr);
-  m_progressId = id;
-  // Over the frame it replaces, so it is drawn and hit first.
-  ::SetWindowPos(m_progress, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  ::SendMessageW(m_progress, PBM_SETRANGE32, 0, 100);
-  ::SendMessageW(m_progress, PBM_SETPOS, 0, 0);
-}
-
-void CWin32DialogWindow::SetProgressRange(int, int, int upper) {
-  m_published.PublishProgressRange(upper);
-  if (IsUiThread()) ApplyPending();
-}
-
-void CWin32DialogWindow::SetProgressPos(int, int pos) {
-  m_published.PublishProgressPos(pos);
-}
-
-void CWin32DialogWindow::Invalidate() {
-  if (IsUiThread()) {
-    RepaintShownArea();
-    // A redraw on this thread also moved the progress bar, which the pump shows next round.
-    StartPump();
-  } else {
-    m_published.PublishRepaint();
-  }
-}
-
-// Only the picture changes when the program asks for a repaint, so once it has been shown the
-// request covers just its rectangle, without erasing.
-void CWin32DialogWindow::RepaintShownArea() {
-  if (m_hwnd == nullptr) return;
-  if (m_shownArea.Width() <= 0) {
-    ::InvalidateRect(m_hwnd, nullptr, FALSE);
-  } else {
-    const RECT r{m_shownArea.left, m_shownArea.top, m_shownArea.right, m_shownArea.bottom};
-    ::InvalidateRect(m_hwnd, &r, FALSE);
-  }
-}
-
-// One blit of the shown part: our pixels keep red in the low byte, the screen's DIB blue. On a
-// denser display each pixel is shown as a block of the display's scale, nearest-neighbour, so
-// cells stay sharp.
-void CWin32DialogWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
-  if (m_paintDc == nullptr || !source.IsCreated()) return;
-  const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
-  const int h = std::min(dest.Height(), source.Height() - srcOrigin.y);
-  if (w <= 0 || h <= 0) return;
-  m_stage.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const COLORREF* from =
-        source.Bits() + static_cast<std::size_t>(srcOrigin.y + y) * source.Width() + srcOrigin.x;
-    std::uint32_t* to = m_stage.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = from[x];
-      to[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-    }
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  const CRect shown = ToReal(CRect{dest.left, dest.top, dest.left + w, dest.top + h});
-  ::SetStretchBltMode(m_paintDc, COLORONCOLOR);
-  ::StretchDIBits(m_paintDc, shown.left, shown.top, shown.Width(), shown.Height(), 0, 0, w, h,
-                  m_stage.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-  m_shownArea = shown;
-}
-
-void CWin32DialogWindow::DrawIcon(CPoint p, HICON icon) {
-  if (m_paintDc != nullptr && icon != nullptr) {
-    ::DrawIconEx(m_paintDc, ToReal(p.x), ToReal(p.y), SystemIcon(icon, true), 0, 0, 0, nullptr,
-                 DI_NORMAL);
-  }
 }
 
 void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
@@ -859,10 +643,4 @@ std::optional<std::string> CWin32DialogWindow::GetOpenFileName() {
   }
   file.back() = L'\0';
   return win32::Narrow(file.data());
-}
-
-void CWin32DialogWindow::EndDialog(int result) {
-  m_ending = true;
-  m_result = result;
-  FinishIfEnding();
 }

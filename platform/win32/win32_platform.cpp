@@ -1,13 +1,8 @@
 // The platform services on Win32: modal runs, worker threads and BMP reading.
 #include "platform/win32/win32_platform.h"
 
-#include <cassert>
-
-#include "platform/dialog.h"
 #include "platform/picture_file.h"
-#include "platform/resource_lookup.h"
 #include "platform/win32/win32_api.h"
-#include "platform/win32/win32_dialog_window.h"
 
 namespace {
 
@@ -71,88 +66,26 @@ CImageLoadResult Win32PictureFileFailure(unsigned long error) {
   return PictureFileFailure(Win32PictureFileFault(error), SystemMessage(error));
 }
 
-CWin32Platform::CWin32Platform() {
+namespace {
+
+// A worker asked for above normal runs one level below the highest.
+void RaiseThisThread(int) {
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST - 1);
+}
+
+}  // namespace
+
+CWin32Platform::CWin32Platform() : CWindowPlatform(RaiseThisThread) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
-  SetPlatform(this);
 }
 
-CWin32Platform::~CWin32Platform() {
-  ReapFinished(true);
-  if (GetPlatform() == this) SetPlatform(nullptr);
-}
-
-INT_PTR CWin32Platform::RunModal(CDialog& dialog) {
-  const DialogTemplate* layout = FindDialogResource(dialog.TemplateId());
-  assert(layout != nullptr && "dialog without a layout");
-  if (layout == nullptr) return -1;
-  HWND owner = m_open.empty() ? nullptr : m_open.back()->Hwnd();
-  CWin32DialogWindow window(dialog, *layout);
-  m_open.push_back(&window);
-  window.SetJobQuery([this, &window] { return RunningWorkers(&window) > 0; });
-  if (m_observer) window.SetInitObserver(m_observer);
-  const INT_PTR result = window.Run(owner);
-  // The window ended only once its jobs had finished; join them.
-  ReapFinished(false);
-  dialog.AttachBackend(nullptr);
-  m_open.pop_back();
-  return result;
-}
-
-unsigned __stdcall CWin32Platform::ThreadMain(void* param) {
-  auto* worker = static_cast<Worker*>(param);
-  if (worker->priority > 0) {
-    ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST - 1);
-  }
-  worker->proc(worker->param);
-  worker->done.store(true, std::memory_order_release);
-  return 0;
-}
-
-bool CWin32Platform::BeginThread(AFX_THREADPROC proc, void* param, int priority) {
-  ReapFinished(false);
-  CWin32DialogWindow* owner = m_open.empty() ? nullptr : m_open.back();
-  Worker* worker = nullptr;
-  {
-    std::scoped_lock lock(m_mutex);
-    worker = &m_workers.emplace_back();
-    worker->proc = proc;
-    worker->param = param;
-    worker->priority = priority;
-    worker->owner = owner;
-    // The thread starts suspended, so that it is in the list before it can finish.
-    const std::uintptr_t handle =
-        ::_beginthreadex(nullptr, 0, ThreadMain, worker, CREATE_SUSPENDED, nullptr);
-    if (handle == 0) {
-      m_workers.pop_back();
-      return false;
-    }
-    worker->thread = reinterpret_cast<void*>(handle);
-  }
-  ::ResumeThread(static_cast<HANDLE>(worker->thread));
-  if (owner != nullptr) owner->StartPump();
-  return true;
-}
-
-int CWin32Platform::RunningWorkers(const CWin32DialogWindow* owner) {
-  std::scoped_lock lock(m_mutex);
-  int running = 0;
-  for (const Worker& w : m_workers) {
-    running += w.owner == owner && !w.done.load(std::memory_order_acquire);
-  }
-  return running;
-}
-
-void CWin32Platform::ReapFinished(bool wait) {
-  std::scoped_lock lock(m_mutex);
-  for (auto it = m_workers.begin(); it != m_workers.end();) {
-    if (wait || it->done.load(std::memory_order_acquire)) {
-      ::WaitForSingleObject(static_cast<HANDLE>(it->thread), INFINITE);
-      ::CloseHandle(static_cast<HANDLE>(it->thread));
-      it = m_workers.erase(it);
-    } else {
-      ++it;
-    }
+void CWin32Platform::ServeEvents() {
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
   }
 }
 
@@ -198,11 +131,4 @@ CImageLoadResult CWin32Platform::LoadBitmapFile(const std::string& path, std::in
   }
   ::CloseHandle(file);
   return result;
-}
-
-void CWin32Platform::ShowHelp(const std::string& appName) {
-  HWND owner = m_open.empty() ? nullptr : m_open.back()->Hwnd();
-  const std::wstring name = win32::Widen(appName);
-  const std::wstring text = L"No help is available for " + name + L".";
-  ::MessageBoxW(owner, text.c_str(), name.c_str(), MB_OK | MB_ICONINFORMATION);
 }

@@ -24,12 +24,20 @@ struct ChildExit {
   bool timedOut = false;  // still running at the deadline, and killed there
 };
 
+// Where output can go unseen, as a ChildFiles output.
+#ifdef _WIN32
+inline constexpr const char* NULL_DEVICE = "NUL";
+#else
+inline constexpr const char* NULL_DEVICE = "/dev/null";
+#endif
+
 // Files that take the place of the pipes. With output set, the pipe that Receive reads carries
 // the child's stderr instead of its stdout, so a test can read the message of a failed write.
+// The input may be a directory, which opens but cannot be read.
 struct ChildFiles {
   const char* input = nullptr;   // read as stdin; Send then has nothing to write to
   const char* output = nullptr;  // written as stdout
-  bool ignoreSigpipe = false;    // keep SIGPIPE ignored in the child, as some launchers do
+  bool ignoreSigpipe = false;    // keep SIGPIPE ignored in the child, as some launchers do (POSIX)
 };
 
 class ChildProcess {

@@ -56,35 +56,61 @@ std::wstring CommandLine(const std::string& path, const std::vector<std::string>
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                            const ChildFiles& files) {
-  if (files.input != nullptr || files.output != nullptr) {
-    throw std::runtime_error("files in place of the pipes are not supported on Windows");
-  }
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE childIn = nullptr, parentIn = nullptr, parentOut = nullptr, childOut = nullptr;
-  // The input pipe holds more than any test sends, so a write never waits for the child.
-  if (!::CreatePipe(&childIn, &parentIn, &inherit, 1 << 20)) {
+  if (files.input != nullptr) {
+    // Backup semantics let a directory open too, as it does on POSIX.
+    childIn = ::CreateFileW(WindowsPath(files.input).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (childIn == INVALID_HANDLE_VALUE) {
+      throw std::runtime_error("cannot open the child's input");
+    }
+  } else if (!::CreatePipe(&childIn, &parentIn, &inherit, 1 << 20)) {
+    // The input pipe holds more than any test sends, so a write never waits for the child.
     throw std::runtime_error("pipe failed");
   }
   if (!::CreatePipe(&parentOut, &childOut, &inherit, 1 << 16)) {
     ::CloseHandle(childIn);
-    ::CloseHandle(parentIn);
+    if (parentIn != nullptr) {
+      ::CloseHandle(parentIn);
+    }
     throw std::runtime_error("pipe failed");
   }
-  ::SetHandleInformation(parentIn, HANDLE_FLAG_INHERIT, 0);
+  if (parentIn != nullptr) {
+    ::SetHandleInformation(parentIn, HANDLE_FLAG_INHERIT, 0);
+  }
   ::SetHandleInformation(parentOut, HANDLE_FLAG_INHERIT, 0);
+  HANDLE outputFile = nullptr;
+  if (files.output != nullptr) {
+    outputFile =
+        ::CreateFileW(WindowsPath(files.output).c_str(), GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    if (outputFile == INVALID_HANDLE_VALUE) {
+      for (HANDLE h : {childIn, parentIn, parentOut, childOut}) {
+        if (h != nullptr) {
+          ::CloseHandle(h);
+        }
+      }
+      throw std::runtime_error("cannot open the child's output");
+    }
+  }
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = childIn;
-  startup.hStdOutput = childOut;
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdOutput = outputFile != nullptr ? outputFile : childOut;
+  startup.hStdError = outputFile != nullptr ? childOut : ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   std::wstring line = CommandLine(path, arguments);
   const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
   ::CloseHandle(childIn);
   ::CloseHandle(childOut);
+  if (outputFile != nullptr) {
+    ::CloseHandle(outputFile);
+  }
   m_inputPipe = FromHandle(parentIn);
   m_outputPipe = FromHandle(parentOut);
   if (!started) {

@@ -69,6 +69,22 @@ TEST_P(OutputFailureTest, ClosedPipeEndsTheRun) {
   }
 }
 
+// The answer to --help or --version is all the program prints; one that is lost must fail the
+// run like a lost generation, or a script would take the missing text for an empty one.
+TEST_P(OutputFailureTest, LostAnswerToAnOptionFailsTheRun) {
+  const ConsoleProgram& program = GetParam();
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    ChildProcess child(program.path, {option}, {.output = "/dev/full"});
+    child.CloseInput();
+    EXPECT_EQ(child.ReceiveAll(),
+              std::string(program.name) + ": cannot write the output: No space left on device\n");
+    const ChildExit exit = child.Wait();
+    EXPECT_TRUE(exit.exited);
+    EXPECT_EQ(exit.status, 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrograms, OutputFailureTest, testing::ValuesIn(ConsolePrograms()),
                          ProgramName);
 

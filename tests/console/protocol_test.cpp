@@ -1,5 +1,6 @@
 // The input protocol that all seven programs share: one generation per character read, "q"
-// or end of input ends with status 0, output is flushed before each read, arguments are ignored.
+// or end of input ends with status 0, output is flushed before each read, arguments other than
+// options are ignored.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -81,9 +82,12 @@ void CheckGenerationIsVisibleBeforeTheNextCharacter(const ConsoleProgram& progra
   EXPECT_EQ(exit.status, 0);
 }
 
-void CheckArgumentsAreIgnored(const ConsoleProgram& program) {
+// Only --help, --version and other words that start with "-" are options (see the options
+// tests): any other word, a lone "-" and everything after "--" are ignored.
+void CheckWordsAreIgnored(const ConsoleProgram& program) {
   const RunResult plain = RunProgram(program.path, "ab");
-  const RunResult withArguments = RunProgram(program.path, "ab", {"q", "--help", "-1", "100"});
+  const RunResult withArguments =
+      RunProgram(program.path, "ab", {"q", "100", "-", "--", "--help", "-1"});
   ASSERT_TRUE(plain.exit.exited && withArguments.exit.exited);
   ASSERT_EQ(withArguments.exit.status, 0);
   EXPECT_EQ(withArguments.output, plain.output);
@@ -97,8 +101,8 @@ TEST_P(ProtocolTest, GenerationIsVisibleBeforeTheNextCharacterOverAPipe) {
   CheckGenerationIsVisibleBeforeTheNextCharacter(GetParam());
 }
 
-TEST_P(ProtocolTest, ArgumentsAreIgnored) {
-  CheckArgumentsAreIgnored(GetParam());
+TEST_P(ProtocolTest, WordsThatAreNotOptionsAreIgnored) {
+  CheckWordsAreIgnored(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ProtocolTest, testing::ValuesIn(ConsolePrograms()),

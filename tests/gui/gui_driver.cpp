@@ -353,7 +353,7 @@ class CQtWindowDriver : public IWindowDriver {
   // The Qt layer lays its dialogs out at the standard metrics; a window frame it can only
   // estimate on the offscreen platform. It gives the focus back only to the first tab stop it
   // opened with, not to a control that lost it to a job's lock.
-  LayerFacts Facts() override { return {CSize{6, 13}, 3, false, false}; }
+  LayerFacts Facts() override { return {CSize{6, 13}, 3, false}; }
 
  private:
   CQtDialogWindow& W() const { return *m_s.Window(); }

@@ -49,11 +49,17 @@ desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$prefix/share/metainfo/$APP_ID.metainfo.xml" >"$tmp/appstream" 2>&1 ||
   { cat "$tmp/appstream" >&2; fail "appstreamcli rejects the metainfo"; }
+icon_bytes=0
 for size in 16 32 48 64 128 256; do
-  got=$(identify -format '%wx%h %m' "$prefix/share/icons/hicolor/${size}x$size/apps/$APP_ID.png")
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/$APP_ID.png
+  got=$(identify -format '%wx%h %m' "$icon")
   [[ $got == "${size}x$size PNG" ]] || fail "the ${size}x$size icon is $got"
+  icon_bytes=$((icon_bytes + $(stat -c %s "$icon")))
 done
-pass "desktop-file-validate and appstreamcli validate --no-net pass; icons are PNG at their sizes"
+# Compressed, the icons take a few kilobytes; stored as raw pixels they would take 350.
+((icon_bytes <= 60 * 1024)) || fail "the icons take $icon_bytes bytes, more than 60 KB"
+pass "desktop-file-validate and appstreamcli validate --no-net pass; icons are PNG at their" \
+  "sizes, $icon_bytes bytes together"
 
 # The Debian package.
 cmake --build "$build" --target package >"$tmp/cpack.log" 2>&1 ||

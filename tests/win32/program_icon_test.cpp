@@ -1,6 +1,6 @@
 // The program icon as the system reads it from the executable's resources (this test program
 // carries the same icon resource as Mottle.exe): every size the .ico holds shows the program's
-// parity pattern, and the main window's title bar and task bar icons are that resource.
+// picture, and the main window's title bar and task bar icons are that resource.
 #include "platform/win32/win32_api.h"
 
 #include <cstdint>
@@ -37,10 +37,9 @@ std::vector<std::uint32_t> IconPixels(WIN_HICON icon, int size) {
   return pixels;
 }
 
-// Each size of the .ico, the 24 pixels too, is there at its own size and is the pattern drawn
+// Each size of the .ico, the 24 pixels too, is there at its own size and is the picture drawn
 // at that size, pixel for pixel.
 TEST(ProgramIcon, EachSizeOfTheResourceShowsThePattern) {
-  const IconField field = GrowIconField();
   for (int size : {16, 24, 32, 48, 256}) {
     SCOPED_TRACE(size);
     WIN_HICON icon = static_cast<WIN_HICON>(::LoadImageW(
@@ -52,7 +51,7 @@ TEST(ProgramIcon, EachSizeOfTheResourceShowsThePattern) {
     int wrong = 0;
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x)
-        wrong += pixels[std::size_t(y) * size + x] != IconPixelAt(field, size, x, y);
+        wrong += pixels[std::size_t(y) * size + x] != IconPixelAt(size, x, y);
     }
     EXPECT_EQ(wrong, 0) << "pixels unlike the pattern's";
   }

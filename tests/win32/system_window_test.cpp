@@ -109,7 +109,6 @@ TEST(FileDialog, APathLongerThanTheDialogTakesIsRefusedWithAMessage) {
 // Whether the window, title bar included, shows the program icon's 16-pixel image somewhere
 // near its top-left corner.
 bool ShowsSmallIcon(HWND hwnd) {
-  const IconField field = GrowIconField();
   HDC dc = ::GetWindowDC(hwnd);
   bool found = false;
   for (int oy = 0; oy <= 8 && !found; ++oy) {
@@ -117,7 +116,7 @@ bool ShowsSmallIcon(HWND hwnd) {
       found = true;
       for (int y = 0; y < 16 && found; ++y) {
         for (int x = 0; x < 16 && found; ++x) {
-          const std::uint32_t p = IconPixelAt(field, 16, x, y);
+          const std::uint32_t p = IconPixelAt(16, x, y);
           const WIN_COLORREF want =
               RGB(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                   static_cast<std::uint8_t>(p));

@@ -624,7 +624,7 @@ std::vector<std::string> CWin32WindowDriver::ShownWindows() {
 LayerFacts CWin32WindowDriver::Facts() {
   RECT four{0, 0, 4, 8};
   ::MapDialogRect(m_s.Hwnd(), &four);
-  return {CSize{four.right, four.bottom}, 1, true, true};
+  return {CSize{four.right, four.bottom}, 1, true};
 }
 
 std::unique_ptr<IWindowDriver> MakeWindowDriver() {

@@ -295,8 +295,8 @@ TEST(MainWindow, AutoCountsUpUntilTurnedOff) {
 }
 
 // Locking the controls takes the focus off the one that had it (Enter in a pen field starts a
-// step that locks the field); the window must still hear Esc then, and (where the layer gives
-// it back) the field gets the focus back when the job ends.
+// step that locks the field); the window must still hear Esc then, and
+// the field gets the focus back when the job ends.
 TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
   auto d = MakeWindowDriver();
   const INT_PTR result = d->Run([&] {
@@ -305,10 +305,8 @@ TEST(MainWindow, TheFocusOutlivesTheLockOfTheFocusedField) {
     ASSERT_FALSE(d->Control(IDC_PEN_G).enabled) << "no step started";
     ASSERT_TRUE(d->WaitIdle());
     EXPECT_EQ(d->Generation(), 1);
-    if (d->Facts().focusReturnsAfterLock) {
-      EXPECT_EQ(d->FocusedControl(), IDC_PEN_G)
-          << "the field did not get the focus back; control " << d->FocusedControl() << " has it";
-    }
+    EXPECT_EQ(d->FocusedControl(), IDC_PEN_G)
+        << "the field did not get the focus back; control " << d->FocusedControl() << " has it";
     d->PressKey(Key::Escape);
     EXPECT_TRUE(WaitUntil([&] { return !d->Shown(); }, 3000)) << "Esc went unheard";
   });

@@ -30,7 +30,7 @@ enum class Key : char { F1 = 1, F4 = 4, Tab = '\t', Enter = '\r', Escape = 27, S
 constexpr Key LetterKey(char capital) {
   return static_cast<Key>(capital);
 }
-enum KeyModifier : unsigned { NO_MODIFIER = 0, ALT = 1, SHIFT = 2, CTRL = 4 };
+enum HeldModifier : unsigned { NO_MODIFIER = 0, ALT = 1, SHIFT = 2, CTRL = 4 };
 
 // A control as the user meets it. Kinds are named alike on every layer: "default push button",
 // "push button", "push-like auto check box", "text", "icon", "edit, border, scrolls",
@@ -84,8 +84,6 @@ struct LayerFacts {
   // The file dialog is the system's own, which may rewrite the path of a device it is given or
   // not take it at all.
   bool systemFileDialog = false;
-  // A control that had the focus when a job locked it gets it back when the job ends.
-  bool focusReturnsAfterLock = true;
 };
 
 // The pixels a rectangle of dialog units covers at these base units: place and size are

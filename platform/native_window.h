@@ -1,0 +1,70 @@
+// INativeWindow: the handful of primitives a real window system supplies to the window core,
+// one window each. The core decides what the window does; a driver only carries it out on its
+// system and reports the raw input back to the core. Everything here runs on the
+// user-interface thread, except PostWake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/resource_lookup.h"
+#include "platform/window_types.h"
+
+// What FocusedControl answers when the window itself, or nothing, has the keyboard.
+constexpr int NO_FOCUS = 0;
+// ... and when the keyboard is in another window altogether.
+constexpr int FOCUS_ELSEWHERE = -2;
+
+class INativeWindow {
+ public:
+  virtual ~INativeWindow() = default;
+
+  // A control's native state, by id.
+  virtual void SetText(int id, std::string_view text) = 0;
+  virtual std::string GetText(int id) const = 0;
+  virtual void SetEnabled(int id, bool enable) = 0;
+  virtual bool IsEnabled(int id) const = 0;
+  virtual void SetChecked(int id, bool checked) = 0;
+  // The progress bar, made over rect (in the layout's pixels) and then shown at a new range.
+  virtual void CreateProgress(int id, const CRect& rect) = 0;
+  virtual void ShowProgress(int upper, int pos) = 0;
+
+  // The control with the keyboard, NO_FOCUS or FOCUS_ELSEWHERE.
+  virtual int FocusedControl() const = 0;
+  // Moves the keyboard to a control as Tab would; selectAll also selects an edit field's text.
+  virtual void GiveFocus(int id, bool selectAll) = 0;
+  // Hands the keyboard to the window itself, which may pass it on to a child of its choice.
+  virtual void FocusWindow() = 0;
+
+  // Any thread: makes the user-interface thread call the core's OnWake soon, without waiting.
+  virtual void PostWake() = 0;
+  // The display-rate timer that calls the core's OnTimer; StartTimer says whether it runs.
+  virtual bool StartTimer() = 0;
+  virtual void StopTimer() = 0;
+
+  // Asks for area (the whole window when null) to be painted again, without erasing.
+  virtual void Invalidate(const CRect* area) = 0;
+  // During the core's OnPaint: width x height pixels in the screen's order (0xFFRRGGBB, blue in
+  // the low byte) shown at dest, and the icon's large image with its corner at p.
+  virtual void ShowFrame(const std::uint32_t* pixels, int width, int height, const CRect& dest) = 0;
+  virtual void DrawIcon(CPoint p, HICON icon) = 0;
+
+  // The window's frame and system menu.
+  virtual std::string GetCaption() const = 0;
+  virtual void SetCaption(std::string_view caption) = 0;
+  virtual void SetIcon(HICON icon, bool big) = 0;
+  virtual bool IsIconic() const = 0;
+  virtual void AppendSystemMenu(UINT commandId, std::string_view text) = 0;
+  virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;
+
+  // The system's own modal dialogs, owned by this window.
+  virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
+  virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
+  virtual std::optional<std::string> GetOpenFileName() = 0;
+
+  // Hides the window while its modal run goes on; ends the modal run with this result.
+  virtual void Hide() = 0;
+  virtual void EndModal(int result) = 0;
+};

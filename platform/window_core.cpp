@@ -1,0 +1,388 @@
+// The window core: the one policy of every real window.
+#include "platform/window_core.h"
+
+#include <algorithm>
+
+#include "platform/gdi.h"
+
+namespace {
+
+// v * num / den rounded to the nearest whole number, halves up, as the system converts dialog
+// units (v is never negative here).
+int Scale(int v, int num, int den) {
+  return (v * num * 2 + den) / (den * 2);
+}
+
+}  // namespace
+
+CWindowCore::CWindowCore(CDialog& dialog, const DialogTemplate& layout, INativeWindow& native)
+    : m_dialog(dialog),
+      m_layout(layout),
+      m_native(native),
+      m_uiCall([this] { m_native.PostWake(); }) {
+  for (const ControlTemplate& c : layout.controls) {
+    if (c.kind == ControlKind::DefPushButton) m_defaultButton = c.id;
+    if (c.id == IDC_STATIC) continue;
+    auto control = std::make_unique<Control>();
+    control->kind = c.kind;
+    control->tabStop = (c.style & CS_TABSTOP) != 0;
+    m_published.AddTextSlot(c.id);
+    m_controls[c.id] = std::move(control);
+  }
+}
+
+CRect CWindowCore::PixelRect(const ControlTemplate& c) const {
+  // The place and the size are converted apart, as the system converts them.
+  const int left = Scale(c.x, m_baseUnits.cx, 4);
+  const int top = Scale(c.y, m_baseUnits.cy, 8);
+  return CRect{left, top, left + Scale(c.cx, m_baseUnits.cx, 4),
+               top + Scale(c.cy, m_baseUnits.cy, 8)};
+}
+
+std::vector<CControlSpec> CWindowCore::ControlsToCreate() const {
+  std::vector<CControlSpec> specs;
+  for (const ControlTemplate& c : m_layout.controls) specs.push_back({c, PixelRect(c)});
+  return specs;
+}
+
+CSize CWindowCore::GetClientSize() const {
+  return CSize{Scale(m_layout.cx, m_baseUnits.cx, 4), Scale(m_layout.cy, m_baseUnits.cy, 8)};
+}
+
+void CWindowCore::Open() {
+  m_dialog.AttachBackend(this);
+  if (m_dialog.OnInitDialog()) {
+    for (const ControlTemplate& c : m_layout.controls) {
+      if (!(c.style & CS_TABSTOP) || c.id == IDC_STATIC) continue;
+      // The first tab stop gets the focus even when the initialisation has just disabled it
+      // (the main window locks its commands for the first Reset): then it is handed over
+      // when the control is enabled again.
+      if (m_native.IsEnabled(c.id)) {
+        m_native.GiveFocus(c.id, false);
+      } else {
+        m_focusClaim = c.id;
+        m_native.FocusWindow();
+        m_parkedFocus = m_native.FocusedControl();
+      }
+      break;
+    }
+  }
+  if (m_onOpen) m_onOpen();
+}
+
+CWindowCore::Control* CWindowCore::Find(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second.get();
+}
+
+// Enter goes to the focused push button, otherwise to the default one, while it is enabled. A
+// default button that cannot take it leaves Enter to the dialog as IDOK, as the system's
+// dialog manager does; the dialog decides what OK means then.
+void CWindowCore::PressEnter() {
+  int id = m_defaultButton;
+  const int focus = m_native.FocusedControl();
+  if (const Control* c = Find(focus); c != nullptr && (c->kind == ControlKind::PushButton ||
+                                                       c->kind == ControlKind::DefPushButton)) {
+    id = focus;
+  }
+  if (Exists(id) && m_native.IsEnabled(id)) {
+    Command(id);
+  } else if (id != IDOK) {
+    OnCommandRequest(IDOK);
+  }
+}
+
+bool CWindowCore::OnKey(CKey key, unsigned modifiers) {
+  switch (key) {
+    case CKey::Enter:
+      if (modifiers != 0) return false;
+      PressEnter();
+      return true;
+    case CKey::Escape:
+      if (modifiers != 0) return false;
+      Command(IDCANCEL);
+      return true;
+    case CKey::F1:
+      // Help is F1 on its own; with Shift, Ctrl or Alt held it does nothing at all.
+      if (modifiers == 0) Command(ID_HELP);
+      return true;
+    case CKey::Space:
+      if (modifiers != KM_ALT) return false;
+      m_dialog.OnSysCommand(SC_KEYMENU, ' ');
+      return true;
+    case CKey::Other:
+      break;
+  }
+  return false;
+}
+
+bool CWindowCore::KeepsPointer(int id) const {
+  if (m_progressId != 0 && id == m_progressId) return true;
+  const Control* c = Find(id);
+  if (c == nullptr) return false;
+  return c->kind == ControlKind::PushButton || c->kind == ControlKind::DefPushButton ||
+         c->kind == ControlKind::PushLikeCheckBox || c->kind == ControlKind::Edit;
+}
+
+// The window hears the pointer inside its client area where no control keeps it. A driver
+// reports what a pressed control captures as well, at the point it is over: the window is not
+// to lose the moves over the picture to a button that was pressed and is held.
+void CWindowCore::OnPointer(CPointer what, CPoint p, bool inClient, int control) {
+  if (!inClient || KeepsPointer(control)) return;
+  switch (what) {
+    case CPointer::Move:
+      m_dialog.OnMouseMove(0, p);
+      break;
+    case CPointer::LeftDown:
+      m_dialog.OnLButtonDown(0, p);
+      break;
+    case CPointer::LeftUp:
+      m_dialog.OnLButtonUp(0, p);
+      break;
+    case CPointer::RightDown:
+      m_dialog.OnRButtonDown(0, p);
+      break;
+    case CPointer::RightUp:
+      m_dialog.OnRButtonUp(0, p);
+      break;
+  }
+}
+
+void CWindowCore::OnControlClicked(int id, bool checked) {
+  Control* c = Find(id);
+  if (c != nullptr && c->kind == ControlKind::PushLikeCheckBox) {
+    c->check.store(checked ? BST_CHECKED : BST_UNCHECKED);
+  }
+  if (!m_native.IsEnabled(id)) return;
+  Command(id);
+}
+
+// A disabled control's command is never carried out, however it was asked for.
+void CWindowCore::OnCommandRequest(int id) {
+  if (Exists(id) && !m_native.IsEnabled(id)) return;
+  Command(id);
+}
+
+void CWindowCore::OnSystemCommand(UINT nID, LPARAM lParam) {
+  m_dialog.OnSysCommand(nID, lParam);
+}
+
+// The close box is the system's Close command; the dialog decides whether it ends.
+void CWindowCore::OnClose() {
+  if (!m_ending) m_dialog.OnSysCommand(SC_CLOSE, 0);
+}
+
+void CWindowCore::OnPaint() {
+  m_painting = true;
+  m_dialog.OnPaint();
+  m_painting = false;
+}
+
+void CWindowCore::StartPump() {
+  if (!m_pumping) m_pumping = m_native.StartTimer();
+}
+
+// Once no job runs, this last round shows what the last one published, and the pump rests.
+void CWindowCore::OnTimer() {
+  const bool jobs = m_jobsRunning && m_jobsRunning();
+  ApplyPending();
+  if (!jobs) {
+    m_native.StopTimer();
+    m_pumping = false;
+    FinishIfEnding();
+  }
+}
+
+void CWindowCore::ApplyPending() {
+  m_published.TakeTexts([this](int id, std::string_view text) { m_native.SetText(id, text); });
+  if (m_progressId != 0) {
+    if (const auto progress = m_published.TakeProgress()) {
+      m_native.ShowProgress(progress->upper, progress->pos);
+    }
+  }
+  if (m_published.TakeRepaint()) RepaintShownArea();
+}
+
+void CWindowCore::EnableControl(int id, bool enable) {
+  EnableControls(std::span<const int>(&id, 1), enable);
+}
+
+void CWindowCore::EnableControls(std::span<const int> ids, bool enable) {
+  m_uiCall.Run([this, ids, enable] {
+    // What a worker published before this request shows before the controls change.
+    ApplyPending();
+    for (int id : ids) SetEnabled(id, enable);
+  });
+}
+
+bool CWindowCore::FocusIsParked(int focus) const {
+  if (focus == NO_FOCUS) return true;
+  const Control* c = Find(focus);
+  return focus != FOCUS_ELSEWHERE && (c == nullptr || !c->tabStop);
+}
+
+// A disabled control keeps no keyboard. The system drops its focus or moves it on; the window
+// takes it where nothing did (and may hand it on to a child of its choice), so Enter and Esc
+// still reach the window, and the control gets it back once it is enabled, unless the user has
+// put the focus elsewhere meanwhile.
+void CWindowCore::SetEnabled(int id, bool enable) {
+  if (!Exists(id)) return;
+  const bool hadFocus = !enable && m_native.FocusedControl() == id;
+  m_native.SetEnabled(id, enable);
+  if (hadFocus) {
+    const int now = m_native.FocusedControl();
+    if (now == NO_FOCUS || now == id) m_native.FocusWindow();
+    // The focus may move on to the next control to be locked; the first one keeps the claim.
+    if (m_focusClaim == 0) m_focusClaim = id;
+    m_parkedFocus = m_native.FocusedControl();
+  }
+  if (enable && id == m_focusClaim) {
+    m_focusClaim = 0;
+    const int now = m_native.FocusedControl();
+    if (FocusIsParked(now) || now == m_parkedFocus) m_native.GiveFocus(id, false);
+  }
+}
+
+bool CWindowCore::IsControlEnabled(int id) const {
+  return Exists(id) && m_native.IsEnabled(id);
+}
+
+void CWindowCore::SetControlText(int id, std::string_view text) {
+  if (Find(id) == nullptr) return;
+  if (!IsUiThread()) {
+    m_published.PublishText(id, text);
+    return;
+  }
+  m_published.DropText(id);
+  m_native.SetText(id, text);
+}
+
+int CWindowCore::GetCheck(int id) const {
+  const Control* c = Find(id);
+  return c != nullptr ? c->check.load() : 0;
+}
+
+void CWindowCore::SetCheck(int id, int state) {
+  m_uiCall.Run([this, id, state] {
+    Control* c = Find(id);
+    if (c == nullptr) return;
+    m_native.SetChecked(id, state != 0);
+    c->check.store(state != 0 ? BST_CHECKED : BST_UNCHECKED);
+  });
+}
+
+std::string CWindowCore::GetControlText(int id) const {
+  return Find(id) != nullptr ? m_native.GetText(id) : std::string();
+}
+
+void CWindowCore::FocusAndSelectAll(int id) {
+  if (Exists(id)) m_native.GiveFocus(id, true);
+}
+
+CRect CWindowCore::GetControlRect(int id) const {
+  if (m_progressId != 0 && id == m_progressId) return m_progressRect;
+  for (const ControlTemplate& c : m_layout.controls) {
+    if (c.id == id && c.id != IDC_STATIC) return PixelRect(c);
+  }
+  return {};
+}
+
+void CWindowCore::SetIcon(HICON icon, bool big) {
+  if (icon != nullptr) m_native.SetIcon(icon, big);
+}
+
+void CWindowCore::CreateProgress(int id, const CRect& rect) {
+  m_progressId = id;
+  m_progressRect = rect;
+  m_native.CreateProgress(id, rect);
+}
+
+void CWindowCore::SetProgressRange(int, int, int upper) {
+  m_published.PublishProgressRange(upper);
+  if (IsUiThread()) ApplyPending();
+}
+
+void CWindowCore::SetProgressPos(int, int pos) {
+  m_published.PublishProgressPos(pos);
+}
+
+void CWindowCore::Invalidate() {
+  if (IsUiThread()) {
+    RepaintShownArea();
+    // A redraw on this thread (a pan, Fill, a zoom) also moved the progress bar, which the
+    // pump shows at its next round.
+    StartPump();
+  } else {
+    m_published.PublishRepaint();
+  }
+}
+
+// Only the picture ever changes when the program asks for a repaint, so once it has been shown
+// the request covers just its rectangle and the controls are not painted again with it.
+void CWindowCore::RepaintShownArea() {
+  const bool shown = m_shownArea.Width() > 0 && m_shownArea.Height() > 0;
+  m_native.Invalidate(shown ? &m_shownArea : nullptr);
+}
+
+// One copy of the shown part into the screen's pixel order: cell colours keep red in the low
+// byte, the screen blue, with the top byte opaque.
+void CWindowCore::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) {
+  if (!m_painting || !source.IsCreated()) return;
+  const int w = std::min(dest.Width(), source.Width() - srcOrigin.x);
+  const int h = std::min(dest.Height(), source.Height() - srcOrigin.y);
+  if (w <= 0 || h <= 0) return;
+  m_stage.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const COLORREF* from =
+        source.Bits() + static_cast<std::size_t>(srcOrigin.y + y) * source.Width() + srcOrigin.x;
+    std::uint32_t* to = m_stage.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = from[x];
+      to[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+  }
+  m_shownArea = CRect{dest.left, dest.top, dest.left + w, dest.top + h};
+  m_native.ShowFrame(m_stage.data(), w, h, m_shownArea);
+}
+
+void CWindowCore::DrawIcon(CPoint p, HICON icon) {
+  if (m_painting && icon != nullptr) m_native.DrawIcon(p, icon);
+}
+
+void CWindowCore::AppendSystemMenu(UINT commandId, std::string_view text) {
+  m_native.AppendSystemMenu(commandId, text);
+}
+
+void CWindowCore::DefaultSysCommand(UINT nID, LPARAM lParam) {
+  m_native.DefaultSysCommand(nID, lParam);
+}
+
+int CWindowCore::MessageBox(std::string_view text, std::string_view caption, UINT type) {
+  return m_native.MessageBox(text, caption, type);
+}
+
+std::optional<COLORREF> CWindowCore::ChooseColor(COLORREF initial) {
+  return m_native.ChooseColor(initial);
+}
+
+std::optional<std::string> CWindowCore::GetOpenFileName() {
+  return m_native.GetOpenFileName();
+}
+
+void CWindowCore::EndDialog(int result) {
+  m_ending = true;
+  m_result = result;
+  FinishIfEnding();
+}
+
+// The dialog ends for good only once no job of it runs: until then it is hidden and serves the
+// job's requests, and the pump ends it when the last job has finished.
+void CWindowCore::FinishIfEnding() {
+  if (!m_ending) return;
+  if (m_jobsRunning && m_jobsRunning()) {
+    m_native.Hide();
+    StartPump();
+    return;
+  }
+  m_native.EndModal(m_result);
+}

@@ -1,0 +1,252 @@
+// The window core's rules, driven through a recording driver: what raw input (keys with their
+// modifiers, pointer events over controls and the picture, close requests, menu commands) makes
+// of the dialog's calls, with and without a running job, and how enabling hands the focus back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/recording/recording_native_window.h"
+#include "platform/window_core.h"
+
+namespace {
+
+constexpr int ID_STEP = 10, ID_RESET = 11, ID_AUTO = 12, ID_PEN = 13, ID_LABEL = 14;
+constexpr int ID_PROGRESS = 20;
+
+constexpr ControlTemplate CONTROLS[] = {
+    {ID_STEP, ControlKind::DefPushButton, "&Step", 4, 4, 40, 14, CS_VISIBLE | CS_TABSTOP},
+    {ID_RESET, ControlKind::PushButton, "&Reset", 4, 20, 40, 14, CS_VISIBLE | CS_TABSTOP},
+    {ID_AUTO, ControlKind::PushLikeCheckBox, "&Auto", 4, 36, 40, 14, CS_VISIBLE | CS_TABSTOP},
+    {ID_PEN, ControlKind::Edit, "", 4, 52, 40, 12, CS_VISIBLE | CS_TABSTOP | CS_BORDER},
+    {ID_LABEL, ControlKind::StaticText, "0", 4, 68, 40, 8, CS_VISIBLE},
+    {IDC_STATIC, ControlKind::BlackFrame, "", 60, 4, 100, 100, CS_VISIBLE},
+};
+constexpr DialogTemplate LAYOUT{900, "Test", 170, 110, true, CONTROLS};
+
+// Writes down every call the window makes of it.
+class CTraceDialog : public CDialog {
+ public:
+  CTraceDialog() : CDialog(LAYOUT.id) {}
+  std::vector<std::string> m_calls;
+  bool OnInitDialog() override { return true; }
+  bool OnCommand(UINT id) override {
+    m_calls.push_back("command " + std::to_string(id));
+    return true;
+  }
+  void OnSysCommand(UINT nID, LPARAM lParam) override {
+    m_calls.push_back("sys " + std::to_string(nID) + " " + std::to_string(lParam));
+  }
+  void OnMouseMove(UINT, CPoint p) override { Add("move", p); }
+  void OnLButtonDown(UINT, CPoint p) override { Add("ldown", p); }
+  void OnLButtonUp(UINT, CPoint p) override { Add("lup", p); }
+  void OnRButtonDown(UINT, CPoint p) override { Add("rdown", p); }
+  void OnRButtonUp(UINT, CPoint p) override { Add("rup", p); }
+
+ private:
+  void Add(const char* what, CPoint p) {
+    m_calls.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+};
+
+// A window on the recording driver, opened as a modal run opens it.
+struct Fixture {
+  CTraceDialog dialog;
+  CRecordingNativeWindow native;
+  CWindowCore core{dialog, LAYOUT, native};
+  bool jobRunning = false;
+
+  Fixture() {
+    for (const CControlSpec& spec : core.ControlsToCreate()) {
+      if (spec.layout.id != IDC_STATIC) native.m_controls[spec.layout.id].text = spec.layout.text;
+    }
+    core.SetJobQuery([this] { return jobRunning; });
+    core.Open();
+    core.CreateProgress(ID_PROGRESS, CRect{90, 170, 240, 180});
+    dialog.m_calls.clear();
+  }
+  ~Fixture() { dialog.AttachBackend(nullptr); }
+};
+
+// One piece of raw input as a driver reports it.
+struct Input {
+  enum Kind { Key, Pointer, Click, Request, Close, Menu } kind;
+  CKey key = CKey::Other;
+  unsigned modifiers = 0;
+  CPointer pointer = CPointer::Move;
+  CPoint at{};
+  bool inClient = true;
+  int id = 0;  // the control clicked, named or under the pointer; the menu command
+};
+
+Input KeyIn(CKey key, unsigned modifiers = 0) {
+  return {Input::Key, key, modifiers};
+}
+Input PointerIn(CPointer what, int x, int y, int control = 0, bool inClient = true) {
+  return {Input::Pointer, CKey::Other, 0, what, {x, y}, inClient, control};
+}
+Input Of(Input::Kind kind, int id = 0) {
+  Input in{kind};
+  in.id = id;
+  return in;
+}
+
+struct InputCase {
+  const char* name;
+  std::vector<Input> inputs;
+  std::vector<std::string> calls;
+  // Before the input: where the focus is, and which control a job has locked.
+  int focus = ID_STEP;
+  int locked = 0;
+  bool consumed = true;  // whether the core kept each key from the driver
+};
+
+const InputCase INPUT_CASES[] = {
+    {"EnterGoesToTheDefaultButton", {KeyIn(CKey::Enter)}, {"command 10"}, ID_AUTO},
+    {"EnterGoesToTheFocusedPushButton", {KeyIn(CKey::Enter)}, {"command 11"}, ID_RESET},
+    {"EnterFromAnEditFieldGoesToTheDefaultButton", {KeyIn(CKey::Enter)}, {"command 10"}, ID_PEN},
+    {"EnterWhileTheDefaultButtonIsLockedIsOk",
+     {KeyIn(CKey::Enter)},
+     {"command 1"},
+     ID_PEN,
+     ID_STEP},
+    {"EnterWithAModifierIsLeftToTheSystem", {KeyIn(CKey::Enter, KM_SHIFT)}, {}, ID_STEP, 0, false},
+    {"EscIsCancel", {KeyIn(CKey::Escape)}, {"command 2"}},
+    {"EscWithCtrlIsLeftToTheSystem", {KeyIn(CKey::Escape, KM_CTRL)}, {}, ID_STEP, 0, false},
+    {"F1IsHelp", {KeyIn(CKey::F1)}, {"command 57670"}},
+    {"F1WithShiftIsNothing", {KeyIn(CKey::F1, KM_SHIFT)}, {}},
+    {"F1WithCtrlIsNothing", {KeyIn(CKey::F1, KM_CTRL)}, {}},
+    {"F1WithAltIsNothing", {KeyIn(CKey::F1, KM_ALT)}, {}},
+    {"AltSpaceOpensTheWindowMenu", {KeyIn(CKey::Space, KM_ALT)}, {"sys 61696 32"}},
+    {"SpaceIsTheFocusedButtons", {KeyIn(CKey::Space)}, {}, ID_STEP, 0, false},
+    {"OtherKeysAreTheSystems", {KeyIn(CKey::Other)}, {}, ID_STEP, 0, false},
+    {"PointerOverThePictureReachesTheWindow",
+     {PointerIn(CPointer::Move, 100, 50), PointerIn(CPointer::LeftDown, 100, 50),
+      PointerIn(CPointer::LeftUp, 101, 51), PointerIn(CPointer::RightDown, 5, 6),
+      PointerIn(CPointer::RightUp, 5, 6)},
+     {"move 100,50", "ldown 100,50", "lup 101,51", "rdown 5,6", "rup 5,6"}},
+    {"PointerOverALabelReachesTheWindow",
+     {PointerIn(CPointer::LeftDown, 8, 112, ID_LABEL)},
+     {"ldown 8,112"}},
+    {"ButtonsEditFieldsAndTheProgressBarKeepThePointer",
+     {PointerIn(CPointer::LeftDown, 8, 8, ID_STEP), PointerIn(CPointer::Move, 8, 40, ID_AUTO),
+      PointerIn(CPointer::LeftDown, 8, 90, ID_PEN),
+      PointerIn(CPointer::Move, 100, 175, ID_PROGRESS)},
+     {}},
+    {"APressedButtonsMovesOverThePictureReachTheWindow",
+     {PointerIn(CPointer::LeftDown, 8, 8, ID_STEP), PointerIn(CPointer::Move, 100, 50),
+      PointerIn(CPointer::LeftUp, 100, 50)},
+     {"move 100,50", "lup 100,50"}},
+    {"PointerOutsideTheClientAreaIsNotHeard",
+     {PointerIn(CPointer::Move, -3, 50, 0, false), PointerIn(CPointer::LeftUp, 400, 9, 0, false)},
+     {}},
+    {"AClickIsACommand", {Of(Input::Click, ID_RESET)}, {"command 11"}},
+    {"ALockedControlsCommandIsDropped",
+     {Of(Input::Click, ID_STEP), Of(Input::Request, ID_STEP), Of(Input::Request, ID_RESET)},
+     {"command 11"},
+     ID_AUTO,
+     ID_STEP},
+    {"OkAndCancelWithoutAControlAreCommands",
+     {Of(Input::Request, IDOK), Of(Input::Request, IDCANCEL)},
+     {"command 1", "command 2"}},
+    {"TheCloseBoxIsTheCloseCommand", {Of(Input::Close)}, {"sys 61536 0"}},
+    {"AMenuCommandIsASystemCommand", {Of(Input::Menu, 0x10)}, {"sys 16 0"}},
+};
+
+class WindowCoreInput : public testing::TestWithParam<InputCase> {};
+
+TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
+  const InputCase& c = GetParam();
+  for (bool jobRunning : {false, true}) {
+    SCOPED_TRACE(jobRunning ? "while a job runs" : "idle");
+    Fixture f;
+    f.jobRunning = jobRunning;
+    f.native.m_focus = c.focus;
+    if (c.locked != 0) f.core.EnableControl(c.locked, false);
+    f.native.m_focus = c.focus;
+    for (const Input& in : c.inputs) {
+      switch (in.kind) {
+        case Input::Key:
+          EXPECT_EQ(f.core.OnKey(in.key, in.modifiers), c.consumed);
+          break;
+        case Input::Pointer:
+          f.core.OnPointer(in.pointer, in.at, in.inClient, in.id);
+          break;
+        case Input::Click:
+          f.core.OnControlClicked(in.id, false);
+          break;
+        case Input::Request:
+          f.core.OnCommandRequest(in.id);
+          break;
+        case Input::Close:
+          f.core.OnClose();
+          break;
+        case Input::Menu:
+          f.core.OnSystemCommand(static_cast<UINT>(in.id), 0);
+          break;
+      }
+    }
+    EXPECT_EQ(f.dialog.m_calls, c.calls);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, WindowCoreInput, testing::ValuesIn(INPUT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
+  Fixture f;
+  EXPECT_EQ(f.core.GetClientSize(), (CSize{255, 179}));
+  EXPECT_EQ(f.core.GetControlRect(ID_STEP), (CRect{6, 7, 66, 30}));
+  f.core.SetBaseUnits(CSize{8, 16});
+  EXPECT_EQ(f.core.GetClientSize(), (CSize{340, 220}));
+  const std::vector<CControlSpec> specs = f.core.ControlsToCreate();
+  ASSERT_EQ(specs.size(), std::size(CONTROLS));
+  EXPECT_EQ(specs[1].rect, (CRect{8, 40, 88, 68}));
+  EXPECT_EQ(f.core.GetControlRect(ID_PROGRESS), (CRect{90, 170, 240, 180}));
+}
+
+TEST(WindowCore, AClickedCheckBoxIsMirroredAtOnceAndSetChecksReachTheControl) {
+  Fixture f;
+  f.core.OnControlClicked(ID_AUTO, true);
+  EXPECT_EQ(f.core.GetCheck(ID_AUTO), BST_CHECKED);
+  f.core.SetCheck(ID_AUTO, BST_UNCHECKED);
+  EXPECT_EQ(f.core.GetCheck(ID_AUTO), BST_UNCHECKED);
+  EXPECT_FALSE(f.native.m_controls[ID_AUTO].checked);
+}
+
+// A control locked while it had the focus gets it back when unlocked, unless the user moved
+// the focus to another tab stop in the meantime; the first control locked keeps the claim.
+TEST(WindowCore, ALockedControlGetsTheFocusBackUnlessTheUserMovedIt) {
+  const int ids[] = {ID_STEP, ID_RESET};
+  for (bool userMoves : {false, true}) {
+    Fixture f;
+    f.native.m_focus = ID_STEP;
+    f.core.EnableControls(ids, false);
+    EXPECT_EQ(f.native.m_focus, NO_FOCUS);
+    if (userMoves) f.native.m_focus = ID_PEN;
+    f.core.EnableControls(ids, true);
+    EXPECT_EQ(f.native.m_focus, userMoves ? ID_PEN : ID_STEP);
+  }
+}
+
+// The pump runs only while a job runs; ending the dialog during a job hides the window until
+// the job has finished, and only then ends the modal run.
+TEST(WindowCore, ThePumpRunsWhileAJobRunsAndAnEndWaitsForTheJob) {
+  Fixture f;
+  EXPECT_FALSE(f.native.m_timer) << "an idle window has a timer";
+  f.jobRunning = true;
+  f.core.StartPump();
+  f.core.OnTimer();
+  EXPECT_TRUE(f.native.m_timer);
+  f.core.EndDialog(IDCANCEL);
+  EXPECT_TRUE(f.native.m_hidden);
+  EXPECT_EQ(f.native.m_ended, -1) << "the modal run ended while its job ran";
+  f.core.OnClose();
+  EXPECT_TRUE(f.dialog.m_calls.empty()) << "an ending window took a close request";
+  f.jobRunning = false;
+  f.core.OnTimer();
+  EXPECT_FALSE(f.native.m_timer);
+  EXPECT_EQ(f.native.m_ended, IDCANCEL);
+}
+
+}  // namespace
