@@ -21,7 +21,7 @@
 #include "platform/window_backend.h"
 
 // The keys the core decides on; a driver reports every other key as Other and handles it itself.
-enum class CKey { Enter, Escape, F1, Space, Other };
+enum class CKey { Enter, Escape, F1, Space, G, Other };
 enum KeyModifier : unsigned { KM_SHIFT = 1u << 0, KM_CTRL = 1u << 1, KM_ALT = 1u << 2 };
 
 enum class CPointer { Move, LeftDown, LeftUp, RightDown, RightUp };
@@ -74,7 +74,9 @@ class CWindowCore : public IWindowBackend {
 
   // IWindowBackend.
   void EnableControl(int id, bool enable) override;
-  void EnableControls(std::span<const int> ids, bool enable) override;
+  using IWindowBackend::EnableControls;
+  void EnableControls(std::span<const int> ids, std::span<const UINT> menuEntries,
+                      bool enable) override;
   bool IsControlEnabled(int id) const override;
   void SetControlText(int id, std::string_view text) override;
   int GetCheck(int id) const override;
@@ -95,6 +97,8 @@ class CWindowCore : public IWindowBackend {
   void DrawIcon(CPoint p, HICON icon) override;
   bool HasSystemMenu() const override { return true; }
   void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  bool IsSystemMenuItemEnabled(UINT commandId) const override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
@@ -119,6 +123,9 @@ class CWindowCore : public IWindowBackend {
   void SetEnabled(int id, bool enable);
   void Command(int id) { m_dialog.OnCommand(static_cast<UINT>(id)); }
   void PressEnter();
+  // Sends the command of a window-menu entry as its key; says whether the window has it.
+  bool MenuKey(UINT commandId);
+  void SetMenuEntryEnabled(UINT commandId, bool enable);
   void FinishIfEnding();
   void RepaintShownArea();
 
@@ -129,6 +136,8 @@ class CWindowCore : public IWindowBackend {
   std::map<int, std::unique_ptr<Control>> m_controls;
   int m_defaultButton = 0;
   int m_progressId = 0;
+  // The window menu's own entries and whether each is enabled: the user-interface thread's.
+  std::map<UINT, bool> m_menuEntries;
   CRect m_progressRect;
   std::function<bool()> m_jobsRunning;
   std::function<void()> m_onOpen;

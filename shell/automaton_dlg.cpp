@@ -97,11 +97,14 @@ void CAutomatonDlg::AddAboutEntry() {
   AppendAboutEntry(FindStringResource(IDS_ABOUTBOX));
 }
 
+// The program's entries go below a separator at the end of the window menu, About last. They
+// come with the About entry: a window whose About text is missing keeps its menu as it was.
 void CAutomatonDlg::AppendAboutEntry(const char* text) {
   CMenu menu(this);
   if (!GetSystemMenu(&menu)) return;
   if (text == nullptr || *text == '\0') return;
   menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, IDM_GOTO, FindStringResource(IDS_GOTO));
   menu.AppendMenu(MF_STRING, IDM_ABOUTBOX, text);
 }
 
@@ -131,7 +134,9 @@ void CAutomatonDlg::OnCancel() {
 }
 
 void CAutomatonDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+  if ((nID & 0xFFF0) == IDM_GOTO) {
+    OnGoTo();
+  } else if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutDlg about;
     about.DoModal();
   } else {

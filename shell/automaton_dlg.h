@@ -48,6 +48,10 @@ class CAutomatonDlg : public CDialog {
   void ClearCells() REQUIRES(m_fieldLock);
   // One generation, holding the field lock throughout.
   void Step() EXCLUDES(m_fieldLock);
+  // Many generations at once, up to the count target, holding the field lock throughout.
+  void JumpTo(std::int64_t target) EXCLUDES(m_fieldLock);
+  // Writes the count into its label.
+  void ShowGeneration() REQUIRES(m_fieldLock);
 
   // View renderer, viewport and zoom (display/).
   void RedrawView() REQUIRES(m_fieldLock);
@@ -77,6 +81,10 @@ class CAutomatonDlg : public CDialog {
   static UINT StepJob(void* param);
   static UINT ResetJob(void* param);
   static UINT AutoJob(void* param);
+  // "Go to generation...": asks for a target, then jumps to it as a job.
+  void OnGoTo() EXCLUDES(m_fieldLock);
+  void StartGoTo(std::int64_t target) EXCLUDES(m_fieldLock);
+  static UINT GoToJob(void* param);
 
   // Pen, pointer and import (editing/).
   COLORREF PenColour() const;
@@ -133,4 +141,6 @@ class CAutomatonDlg : public CDialog {
   // most one per display refresh while drawing goes on, the last one when it stops. Publishing
   // happens under m_fieldLock; taking the newest frame is the paint handler's alone.
   CShownFrame m_shown;
+  // Under m_fieldLock: the generation the Go-to job is to reach, set before it starts.
+  std::int64_t m_goToTarget GUARDED_BY(m_fieldLock) = 0;
 };

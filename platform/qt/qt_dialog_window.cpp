@@ -46,6 +46,7 @@ CKey KeyOf(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return CKey::Enter;
   if (key == Qt::Key_Escape) return CKey::Escape;
   if (key == Qt::Key_F1) return CKey::F1;
+  if (key == Qt::Key_G) return CKey::G;
   return key == Qt::Key_Space ? CKey::Space : CKey::Other;
 }
 
@@ -344,8 +345,15 @@ void CQtDialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
     return;
   }
   QAction* action = m_systemMenu->addAction(ToQString(text));
+  action->setData(commandId);
   connect(action, &QAction::triggered, this,
           [this, commandId] { m_core.OnSystemCommand(commandId, 0); });
+}
+
+void CQtDialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
+  for (QAction* action : m_systemMenu->actions()) {
+    if (!action->isSeparator() && action->data().toUInt() == commandId) action->setEnabled(enable);
+  }
 }
 
 void CQtDialogWindow::DefaultSysCommand(UINT nID, LPARAM) {

@@ -131,6 +131,7 @@ CKey KeyOf(WPARAM vk) {
   return vk == VK_RETURN   ? CKey::Enter
          : vk == VK_ESCAPE ? CKey::Escape
          : vk == VK_F1     ? CKey::F1
+         : vk == 'G'       ? CKey::G
                            : CKey::Other;
 }
 
@@ -598,6 +599,11 @@ void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text)
   } else {
     ::AppendMenuW(menu, MF_STRING, commandId, win32::Widen(text).c_str());
   }
+}
+
+void CWin32DialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
+  ::EnableMenuItem(::GetSystemMenu(m_hwnd, FALSE), commandId,
+                   MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
 }
 
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {
