@@ -6,9 +6,8 @@
 
 std::optional<std::int64_t> ParseGoToTarget(std::string_view text, std::int64_t current) {
   // from_chars would take a leading minus sign; only digits name a generation here.
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      })) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   std::uint64_t value = 0;
