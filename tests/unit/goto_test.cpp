@@ -35,7 +35,7 @@ const TargetCase TARGET_CASES[] = {
     {"3.7e1", std::nullopt},
     {"1000000000000000000", GOTO_LAST_GENERATION},
     {"1000000000000000001", std::nullopt},
-    {"9223372036854775808", std::nullopt},  // past the signed 64-bit range
+    {"9223372036854775808", std::nullopt},   // past the signed 64-bit range
     {"18446744073709551616", std::nullopt},  // past the unsigned one
     {"99999999999999999999", std::nullopt},
 };

@@ -39,6 +39,11 @@ class CWin32WindowDriver : public IWindowDriver {
   std::optional<std::vector<std::string>> WindowMenuOpenedBy(Key key, unsigned modifiers) override;
   std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
                                          const std::function<void()>& whileOpen) override;
+  std::optional<bool> WindowMenuEntryEnabled(const std::string& text) override;
+  std::optional<DialogSeen> WithOwnDialog(const std::function<void()>& open,
+                                          const std::function<void()>& inside) override;
+  std::optional<DialogSeen> DialogUp() override;
+  void TypeAtFocus(const std::string& text) override;
   std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) override;
   int AnswerMessageBoxesDuring(const std::function<void()>& during) override;
   std::optional<ChooserSeen> ChooseColourInChooser(const std::function<void()>& open,
@@ -61,6 +66,7 @@ class CWin32WindowDriver : public IWindowDriver {
   // window comes up (input it sent is still on its way), so a little longer is waited for it.
   bool Answer(const std::function<void()>& open, const std::function<void(HWND)>& handle);
   POINT Screen(CPoint client) const;
+  DialogSeen Seen(HWND dialog);
 
   Win32Session m_s;
   const CWin32DialogWindow* m_last = nullptr;

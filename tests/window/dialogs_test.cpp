@@ -42,7 +42,9 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
     const std::vector<std::string> menu = d->WindowMenu();
     ASSERT_GE(menu.size(), 2u);
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
-    EXPECT_EQ(menu[menu.size() - 2], "-") << "below a separator";
+    // Below a separator, with "Go to generation..." between them.
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 3, menu.end() - 1),
+              (std::vector<std::string>{"-", "Go to generation..."}));
 
     // Away from the screen's centre, where a box centred on the screen would not be centred
     // over the window.
