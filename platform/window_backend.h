@@ -62,6 +62,7 @@ class IWindowBackend {
   // Greys or enables the entry of this command; a greyed entry's command is not carried out,
   // from the menu or from its key. Any thread, as EnableControl.
   virtual void EnableSystemMenuItem(UINT commandId, bool enable) = 0;
+  // User-interface thread only.
   virtual bool IsSystemMenuItemEnabled(UINT commandId) const = 0;
   // The default handling of a system command other than Close.
   virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;

@@ -20,9 +20,11 @@ TEST(SystemMenu, IsTheSystemsOwnWithTheAboutCommandAtTheEnd) {
   s.Run([&](HWND hwnd) {
     HMENU menu = ::GetSystemMenu(hwnd, FALSE);
     const int n = ::GetMenuItemCount(menu);
-    ASSERT_GE(n, 2);
+    ASSERT_GE(n, 3);
     EXPECT_EQ(::GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
-    EXPECT_TRUE(::GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
+    // Our entries below a separator: "Go to generation...", then About.
+    EXPECT_EQ(::GetMenuItemID(menu, n - 2), IDM_GOTO);
+    EXPECT_TRUE(::GetMenuState(menu, n - 3, MF_BYPOSITION) & MF_SEPARATOR);
     // The system's own entries stay, its Close among them.
     EXPECT_NE(::GetMenuState(menu, 0xF060 /* SC_CLOSE */, MF_BYCOMMAND), 0xFFFFFFFFu);
   });
