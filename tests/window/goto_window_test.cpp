@@ -82,19 +82,20 @@ TEST(GoTo, CtrlGATypedTargetAndEnterShowThatGeneration) {
     const CBitmap expected = ReferencePicture(*d, 37);
     std::optional<DialogSeen> up;
 
-    const std::optional<DialogSeen> seen = d->WithOwnDialog(
-        [&] { d->PressKey(LetterKey('G'), CTRL); },
-        [&] {
-          up = d->DialogUp();
-          // The field holds the next generation, selected, so the typing replaces it.
-          d->TypeAtFocus("37");
-          d->PressKey(Key::Enter);
-        });
+    const std::optional<DialogSeen> seen =
+        d->WithOwnDialog([&] { d->PressKey(LetterKey('G'), CTRL); },
+                         [&] {
+                           up = d->DialogUp();
+                           // The field holds the next generation, selected, so the typing replaces
+                           // it.
+                           d->TypeAtFocus("37");
+                           d->PressKey(Key::Enter);
+                         });
 
     ASSERT_TRUE(seen.has_value()) << "Ctrl+G opened no dialog";
     EXPECT_EQ(seen->caption, "Go to generation");
-    const CRect client = DialogUnitsToPixels(CRect{0, 0, GOTO_DIALOG.cx, GOTO_DIALOG.cy},
-                                             d->Facts().baseUnits);
+    const CRect client =
+        DialogUnitsToPixels(CRect{0, 0, GOTO_DIALOG.cx, GOTO_DIALOG.cy}, d->Facts().baseUnits);
     EXPECT_EQ(seen->client, (CSize{client.Width(), client.Height()}));
     EXPECT_LE(std::abs(seen->offCentre.x), d->Facts().centringSlack);
     EXPECT_LE(std::abs(seen->offCentre.y), d->Facts().centringSlack);
@@ -132,14 +133,14 @@ TEST(GoTo, ATargetOutOfRangeIsToldAndChangesNothing) {
     std::optional<MessageBoxSeen> told;
     std::optional<DialogSeen> after;
 
-    const std::optional<DialogSeen> seen = d->WithOwnDialog(
-        [&] { d->PressKey(LetterKey('G'), CTRL); },
-        [&] {
-          d->TypeAtFocus("1");  // the current generation
-          told = d->AnswerNextMessageBox([&] { d->PressKey(Key::Enter); });
-          after = d->DialogUp();
-          d->PressKey(Key::Escape);
-        });
+    const std::optional<DialogSeen> seen =
+        d->WithOwnDialog([&] { d->PressKey(LetterKey('G'), CTRL); },
+                         [&] {
+                           d->TypeAtFocus("1");  // the current generation
+                           told = d->AnswerNextMessageBox([&] { d->PressKey(Key::Enter); });
+                           after = d->DialogUp();
+                           d->PressKey(Key::Escape);
+                         });
 
     ASSERT_TRUE(seen.has_value());
     ASSERT_TRUE(told.has_value()) << "no message for a target out of range";
