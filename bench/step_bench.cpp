@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/jump_kernel.h"
 #include "core/parity_kernel.h"
 #include "core/progress_convention.h"
 #include "display/render_cells.h"
@@ -76,6 +77,18 @@ void BM_ComputeAndCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeAndCopy);
+
+// A jump by 2^59 - 1 generations, one sweep for each of its 59 bits, against one generation.
+constexpr std::uint64_t LONG_JUMP = (std::uint64_t{1} << 59) - 1;
+
+void BM_Jump(benchmark::State& state) {
+  auto p = RandomPlanes();
+  for (auto _ : state) {
+    ParityJump(p->cur, p->next, W, H, LONG_JUMP, CProgressSink());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Jump);
 
 void BM_BaselineComputeAndCopy(benchmark::State& state) {
   auto p = RandomPlanes();
@@ -235,6 +248,7 @@ int main(int argc, char** argv) {
   ratio("BM_BaselineStep/6", "BM_Step/6");
   ratio("BM_BaselineStep/40", "BM_Step/40");
   ratio("BM_Step/1", "BM_ComputeAndCopy");
+  ratio("BM_Jump", "BM_ComputeAndCopy", "(goal: at most 70)");
   ratio("BM_BaselineRedraw/1", "BM_Redraw/1");
   ratio("BM_BaselineRedraw/6", "BM_Redraw/6");
   ratio("BM_BaselineRedraw/40", "BM_Redraw/40");
@@ -248,6 +262,16 @@ int main(int argc, char** argv) {
     std::printf(
         "  whole step at zoom 1 (compute, copy, redraw, count): %.0f generations per second\n",
         1e9 / t["BM_Step/1"]);
+  }
+  if (t.count("BM_Jump")) {
+    // Auto runs about 15,000 generations a second on the standard field.
+    constexpr double AUTO_RATE = 15000.0;
+    constexpr double SECONDS_PER_YEAR = 365.25 * 24 * 3600;
+    std::printf(
+        "  jump by 2^59 - 1 generations: %.1f microseconds; Auto at %.0f generations"
+        " per second would take %.2g years\n",
+        t["BM_Jump"] / 1e3, AUTO_RATE,
+        static_cast<double>(LONG_JUMP) / AUTO_RATE / SECONDS_PER_YEAR);
   }
   benchmark::Shutdown();
   return 0;

@@ -1,10 +1,12 @@
 // The main window's cell-grid and step members: thin wrappers of cell_grid.h at the live size,
 // and one generation, which parity_kernel.h computes and copies back with the progress bar
-// following, then the redraw and the count. The whole generation holds the field lock, so a
+// following, then the redraw and the count; and the jump of many generations (jump_kernel.h),
+// which runs the same course. The whole generation holds the field lock, so a
 // cell painted meanwhile lands either before the step reads the plane or after it wrote it.
 #include <charconv>
 
 #include "core/cell_grid.h"
+#include "core/jump_kernel.h"
 #include "core/parity_kernel.h"
 #include "shell/automaton_dlg.h"
 #include "shell/resource_ids.h"
@@ -38,8 +40,29 @@ void CAutomatonDlg::Step(bool onlyShownFrames) {
     m_backBufferBehind = true;
   }
   ++m_generation;
+  ShowGeneration();
+  m_progress.SetPos(0);
+}
+
+// The kernel's sweeps move the progress bar through the first two thirds, as one generation's
+// two phases do, and the redraw through the last; a target at or before the count does nothing
+// but show it.
+void CAutomatonDlg::JumpTo(std::int64_t target) {
+  CTicketLock lock(m_fieldLock);
+  if (target > m_generation) {
+    ParityJump(m_cells, m_next, m_width, m_height,
+               static_cast<std::uint64_t>(target) - static_cast<std::uint64_t>(m_generation),
+               ProgressSink());
+    m_generation = target;
+  }
+  DrawVisibleCells();
+  m_shown.PublishIfDue(m_backBitmap);
+  ShowGeneration();
+  m_progress.SetPos(0);
+}
+
+void CAutomatonDlg::ShowGeneration() {
   char text[24];
   const auto end = std::to_chars(text, text + sizeof text, m_generation).ptr;
   SetDlgItemText(IDC_GENERATION, std::string_view(text, static_cast<std::size_t>(end - text)));
-  m_progress.SetPos(0);
 }

@@ -12,6 +12,10 @@ inline constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAG
                                           IDC_ZOOM_OUT, IDC_FILL,  IDC_PEN_R,      IDC_PEN_G,
                                           IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
 
+// The window-menu entries locked with them, in the same step: "Go to generation..." starts a
+// job of its own.
+inline constexpr UINT LOCKED_MENU_ENTRIES[] = {IDM_GOTO};
+
 // The controls to lock or unlock: all of them, or all but the Auto check box.
 constexpr std::span<const int> LockedControls(bool keepAuto) {
   const std::span<const int> all(LOCKED_CONTROLS);

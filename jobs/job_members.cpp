@@ -1,10 +1,11 @@
-// The main window's job members: Step, Reset and Auto as jobs on worker threads, and the
+// The main window's job members: Step, Reset, Auto and Go to as jobs on worker threads, and the
 // locking of the command controls around them (which controls, in which order:
 // control_locking.h). Which job runs shows only in which controls are disabled; Auto's stop signal
 // is the Auto check box itself, read before every step.
 #include "core/progress_convention.h"
 #include "jobs/control_locking.h"
 #include "shell/automaton_dlg.h"
+#include "shell/goto_dlg.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -24,7 +25,7 @@ void StartJob(CAutomatonDlg& dlg, AFX_THREADPROC job) {
 // split by input, or a command pressed between two controls would start a second job that the
 // rest of the unlock then runs beside.
 void CAutomatonDlg::EnableControls(bool enable, bool keepAuto) {
-  EnableDlgItems(LockedControls(keepAuto), enable);
+  EnableDlgItems(LockedControls(keepAuto), LOCKED_MENU_ENTRIES, enable);
 }
 
 void CAutomatonDlg::OnStep() {
@@ -64,6 +65,41 @@ UINT CAutomatonDlg::AutoJob(void* param) {
   // Every generation is computed, copied and counted; only those a paint can show are drawn,
   // and ShowLastFrame draws the last one if it was not.
   while (dlg->IsDlgButtonChecked(IDC_AUTO) != 0) dlg->Step(true);
+  dlg->ShowLastFrame();
+  dlg->EnableControls(true, false);
+  return 0;
+}
+
+// The entry is greyed while a job runs, and its key does nothing then; the command that names
+// it anyway is dropped the same way, as Enter is while "&Step" is locked.
+void CAutomatonDlg::OnGoTo() {
+  if (!GetDlgItem(IDC_STEP).IsWindowEnabled()) return;
+  std::int64_t current = 0;
+  {
+    CTicketLock lock(m_fieldLock);
+    current = m_generation;
+  }
+  CGoToDlg dialog(current);
+  if (dialog.DoModal() == IDOK) StartGoTo(dialog.Target());
+}
+
+void CAutomatonDlg::StartGoTo(std::int64_t target) {
+  {
+    CTicketLock lock(m_fieldLock);
+    m_goToTarget = target;
+  }
+  EnableControls(false, false);
+  StartJob(*this, &CAutomatonDlg::GoToJob);
+}
+
+UINT CAutomatonDlg::GoToJob(void* param) {
+  auto* dlg = static_cast<CAutomatonDlg*>(param);
+  std::int64_t target = 0;
+  {
+    CTicketLock lock(dlg->m_fieldLock);
+    target = dlg->m_goToTarget;
+  }
+  dlg->JumpTo(target);
   dlg->ShowLastFrame();
   dlg->EnableControls(true, false);
   return 0;

@@ -28,8 +28,13 @@ CRect CDlgItem::GetClientAreaRect() const {
   return b != nullptr ? b->GetControlRect(m_id) : CRect{};
 }
 
-void CDialog::EnableDlgItems(std::span<const int> ids, bool enable) {
-  if (m_backend != nullptr) m_backend->EnableControls(ids, enable);
+void CDialog::EnableDlgItems(std::span<const int> ids, std::span<const UINT> menuEntries,
+                             bool enable) {
+  if (m_backend != nullptr) m_backend->EnableControls(ids, menuEntries, enable);
+}
+
+bool CDialog::IsSystemMenuItemEnabled(UINT id) const {
+  return m_backend != nullptr && m_backend->IsSystemMenuItemEnabled(id);
 }
 
 void CStatic::SetWindowText(std::string_view text) const {

@@ -98,7 +98,9 @@ class CDialog {
   void EndDialog(int result);
   CDlgItem GetDlgItem(int id) { return CDlgItem(this, id); }
   // Enables or disables these controls, in this order, as one step no input can split.
-  void EnableDlgItems(std::span<const int> ids, bool enable);
+  void EnableDlgItems(std::span<const int> ids, bool enable) { EnableDlgItems(ids, {}, enable); }
+  // ... and these window-menu entries with them, in the same step.
+  void EnableDlgItems(std::span<const int> ids, std::span<const UINT> menuEntries, bool enable);
   int IsDlgButtonChecked(int id) const;
   void CheckDlgButton(int id, int state);
   void SetDlgItemText(int id, std::string_view text);
@@ -109,6 +111,7 @@ class CDialog {
   CRect GetClientRect() const;
   // The system menu, or none when the window has no system menu.
   bool GetSystemMenu(CMenu* menu);
+  bool IsSystemMenuItemEnabled(UINT id) const;
   void Invalidate(bool erase = true);
   int MessageBox(std::string_view text, std::string_view caption, UINT type);
   // Any thread: OnCommand(id) runs soon on the user-interface thread, after the current

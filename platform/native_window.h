@@ -57,6 +57,7 @@ class INativeWindow {
   virtual void SetIcon(HICON icon, bool big) = 0;
   virtual bool IsIconic() const = 0;
   virtual void AppendSystemMenu(UINT commandId, std::string_view text) = 0;
+  virtual void EnableSystemMenuItem(UINT commandId, bool enable) = 0;
   virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;
 
   // The system's own modal dialogs, owned by this window.

@@ -23,7 +23,10 @@ class IWindowBackend {
   // Enables or disables the controls in the order given, as one step of the user-interface
   // thread: no input is handled between two of them. Called from a worker, it returns once
   // all of them have taken effect.
-  virtual void EnableControls(std::span<const int> ids, bool enable) = 0;
+  // With menuEntries, these window-menu entries are greyed or enabled in the same step.
+  virtual void EnableControls(std::span<const int> ids, std::span<const UINT> menuEntries,
+                              bool enable) = 0;
+  void EnableControls(std::span<const int> ids, bool enable) { EnableControls(ids, {}, enable); }
   virtual bool IsControlEnabled(int id) const = 0;
   virtual void SetControlText(int id, std::string_view text) = 0;
   virtual int GetCheck(int id) const = 0;
@@ -56,6 +59,11 @@ class IWindowBackend {
   // The system menu: appends an item (a separator when text is empty).
   virtual bool HasSystemMenu() const = 0;
   virtual void AppendSystemMenu(UINT commandId, std::string_view text) = 0;
+  // Greys or enables the entry of this command; a greyed entry's command is not carried out,
+  // from the menu or from its key. Any thread, as EnableControl.
+  virtual void EnableSystemMenuItem(UINT commandId, bool enable) = 0;
+  // User-interface thread only.
+  virtual bool IsSystemMenuItemEnabled(UINT commandId) const = 0;
   // The default handling of a system command other than Close.
   virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;
 

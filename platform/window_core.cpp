@@ -129,10 +129,22 @@ bool CWindowCore::OnKey(CKey key, unsigned modifiers) {
       if (modifiers != KM_CTRL) return false;
       Command(ID_FILE_SAVE);
       return true;
+    case CKey::G:
+      // Ctrl+G is the Go-to entry's key, with no other modifier.
+      return modifiers == KM_CTRL && MenuKey(IDM_GOTO);
     case CKey::Other:
       break;
   }
   return false;
+}
+
+// A greyed entry's key is taken and does nothing, as its menu entry does; a window without the
+// entry leaves the key to the system.
+bool CWindowCore::MenuKey(UINT commandId) {
+  const auto it = m_menuEntries.find(commandId);
+  if (it == m_menuEntries.end()) return false;
+  if (it->second) m_dialog.OnSysCommand(commandId, 0);
+  return true;
 }
 
 bool CWindowCore::KeepsPointer(int id) const {
@@ -182,7 +194,10 @@ void CWindowCore::OnCommandRequest(int id) {
   Command(id);
 }
 
+// A greyed entry's command is dropped, however it was sent.
 void CWindowCore::OnSystemCommand(UINT nID, LPARAM lParam) {
+  const auto it = m_menuEntries.find(nID);
+  if (it != m_menuEntries.end() && !it->second) return;
   m_dialog.OnSysCommand(nID, lParam);
 }
 
@@ -226,11 +241,13 @@ void CWindowCore::EnableControl(int id, bool enable) {
   EnableControls(std::span<const int>(&id, 1), enable);
 }
 
-void CWindowCore::EnableControls(std::span<const int> ids, bool enable) {
-  m_uiCall.Run([this, ids, enable] {
+void CWindowCore::EnableControls(std::span<const int> ids, std::span<const UINT> menuEntries,
+                                 bool enable) {
+  m_uiCall.Run([this, ids, menuEntries, enable] {
     // What a worker published before this request shows before the controls change.
     ApplyPending();
     for (int id : ids) SetEnabled(id, enable);
+    for (UINT entry : menuEntries) SetMenuEntryEnabled(entry, enable);
   });
 }
 
@@ -377,7 +394,24 @@ void CWindowCore::DrawIcon(CPoint p, HICON icon) {
 }
 
 void CWindowCore::AppendSystemMenu(UINT commandId, std::string_view text) {
+  if (!text.empty()) m_menuEntries[commandId] = true;
   m_native.AppendSystemMenu(commandId, text);
+}
+
+void CWindowCore::EnableSystemMenuItem(UINT commandId, bool enable) {
+  m_uiCall.Run([this, commandId, enable] { SetMenuEntryEnabled(commandId, enable); });
+}
+
+void CWindowCore::SetMenuEntryEnabled(UINT commandId, bool enable) {
+  const auto it = m_menuEntries.find(commandId);
+  if (it == m_menuEntries.end()) return;
+  it->second = enable;
+  m_native.EnableSystemMenuItem(commandId, enable);
+}
+
+bool CWindowCore::IsSystemMenuItemEnabled(UINT commandId) const {
+  const auto it = m_menuEntries.find(commandId);
+  return it != m_menuEntries.end() && it->second;
 }
 
 void CWindowCore::DefaultSysCommand(UINT nID, LPARAM lParam) {

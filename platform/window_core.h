@@ -21,8 +21,9 @@
 #include "platform/window_backend.h"
 
 // The keys the core decides on; a driver reports every other key as Other and handles it itself.
-// Menu is the keyboard's context-menu key; S is the letter key, whatever the layout makes of it.
-enum class CKey { Enter, Escape, F1, F10, Menu, Space, S, Other };
+// Menu is the keyboard's context-menu key; S and G are the letter keys, whatever the layout
+// makes of them.
+enum class CKey { Enter, Escape, F1, F10, Menu, Space, S, G, Other };
 enum KeyModifier : unsigned { KM_SHIFT = 1u << 0, KM_CTRL = 1u << 1, KM_ALT = 1u << 2 };
 
 enum class CPointer { Move, LeftDown, LeftUp, RightDown, RightUp };
@@ -76,7 +77,9 @@ class CWindowCore : public IWindowBackend {
 
   // IWindowBackend.
   void EnableControl(int id, bool enable) override;
-  void EnableControls(std::span<const int> ids, bool enable) override;
+  using IWindowBackend::EnableControls;
+  void EnableControls(std::span<const int> ids, std::span<const UINT> menuEntries,
+                      bool enable) override;
   bool IsControlEnabled(int id) const override;
   void SetControlText(int id, std::string_view text) override;
   int GetCheck(int id) const override;
@@ -97,6 +100,8 @@ class CWindowCore : public IWindowBackend {
   void DrawIcon(CPoint p, HICON icon) override;
   bool HasSystemMenu() const override { return true; }
   void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  bool IsSystemMenuItemEnabled(UINT commandId) const override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
@@ -126,6 +131,9 @@ class CWindowCore : public IWindowBackend {
   // The window menu from the keyboard, unless an edit field has the focus and so the key
   // opens that field's own menu.
   bool OpenWindowMenuUnlessEditing();
+  // Sends the command of a window-menu entry as its key; says whether the window has it.
+  bool MenuKey(UINT commandId);
+  void SetMenuEntryEnabled(UINT commandId, bool enable);
   void FinishIfEnding();
   void RepaintShownArea();
 
@@ -136,6 +144,8 @@ class CWindowCore : public IWindowBackend {
   std::map<int, std::unique_ptr<Control>> m_controls;
   int m_defaultButton = 0;
   int m_progressId = 0;
+  // The window menu's own entries and whether each is enabled: the user-interface thread's.
+  std::map<UINT, bool> m_menuEntries;
   CRect m_progressRect;
   std::function<bool()> m_jobsRunning;
   std::function<void()> m_onOpen;

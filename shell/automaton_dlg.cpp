@@ -103,15 +103,16 @@ void CAutomatonDlg::AddAboutEntry() {
   AppendAboutEntry(FindStringResource(IDS_ABOUTBOX));
 }
 
-// Save image goes with the About entry, between the separator and it, so the About entry stays
-// the menu's last item; without an About text the menu keeps the system's items alone, and
-// Ctrl+S still saves.
+// The program's entries go below a separator at the end of the window menu, About last. They
+// come with the About entry: a window whose About text is missing keeps its menu as it was,
+// and Ctrl+S still saves.
 void CAutomatonDlg::AppendAboutEntry(const char* text) {
   CMenu menu(this);
   if (!GetSystemMenu(&menu)) return;
   if (text == nullptr || *text == '\0') return;
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, IDM_SAVE_IMAGE, FindStringResource(IDS_SAVE_IMAGE));
+  menu.AppendMenu(MF_STRING, IDM_GOTO, FindStringResource(IDS_GOTO));
   menu.AppendMenu(MF_STRING, IDM_ABOUTBOX, text);
 }
 
@@ -141,7 +142,9 @@ void CAutomatonDlg::OnCancel() {
 }
 
 void CAutomatonDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+  if ((nID & 0xFFF0) == IDM_GOTO) {
+    OnGoTo();
+  } else if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutDlg about;
     about.DoModal();
   } else if ((nID & 0xFFF0) == IDM_SAVE_IMAGE) {

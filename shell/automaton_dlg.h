@@ -53,6 +53,10 @@ class CAutomatonDlg : public CDialog {
   // moves the progress bar through its compute and copy positions alone, and marks the back
   // buffer as behind the cells.
   void Step(bool onlyShownFrames = false) EXCLUDES(m_fieldLock);
+  // Many generations at once, up to the count target, holding the field lock throughout.
+  void JumpTo(std::int64_t target) EXCLUDES(m_fieldLock);
+  // Writes the count into its label.
+  void ShowGeneration() REQUIRES(m_fieldLock);
 
   // View renderer, viewport and zoom (display/).
   void RedrawView() REQUIRES(m_fieldLock);
@@ -83,6 +87,10 @@ class CAutomatonDlg : public CDialog {
   static UINT StepJob(void* param);
   static UINT ResetJob(void* param);
   static UINT AutoJob(void* param);
+  // "Go to generation...": asks for a target, then jumps to it as a job.
+  void OnGoTo() EXCLUDES(m_fieldLock);
+  void StartGoTo(std::int64_t target) EXCLUDES(m_fieldLock);
+  static UINT GoToJob(void* param);
 
   // Pen, pointer and import (editing/).
   COLORREF PenColour() const;
@@ -159,4 +167,6 @@ class CAutomatonDlg : public CDialog {
   // Set by the user-interface thread before the first Reset ends; taken by that Reset's
   // worker, which then leaves unlocking the controls to the picture's load.
   std::atomic<bool> m_startPictureDue{false};
+  // Under m_fieldLock: the generation the Go-to job is to reach, set before it starts.
+  std::int64_t m_goToTarget GUARDED_BY(m_fieldLock) = 0;
 };

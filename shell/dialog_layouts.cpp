@@ -1,4 +1,5 @@
-// The layouts of the About box and the main window, in dialog units, in tab order.
+// The layouts of the About box, the main window and the Go-to dialog, in dialog units, in tab
+// order.
 #include "shell/dialog_layouts.h"
 
 #include "shell/resource_ids.h"
@@ -42,8 +43,17 @@ constexpr ControlTemplate MAIN_CONTROLS[] = {
     {IDC_ZOOM_OUT, ControlKind::PushButton, "-", 303, 87, 10, 10, TAB},
 };
 
+// The edit field is the first tab stop, so it has the focus when the dialog opens.
+constexpr ControlTemplate GOTO_CONTROLS[] = {
+    {IDC_STATIC, ControlKind::StaticText, "Generation:", 7, 9, 40, 8, TEXT},
+    {IDC_GOTO_TARGET, ControlKind::Edit, "", 49, 7, 122, 12, EDIT | CS_GROUP},
+    {IDOK, ControlKind::DefPushButton, "OK", 67, 25, 50, 14, TAB | CS_GROUP},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 121, 25, 50, 14, TAB},
+};
+
 }  // namespace
 
 const DialogTemplate ABOUT_DIALOG = {IDD_ABOUTBOX, "About Mottle", 235, 55, false, ABOUT_CONTROLS};
 const DialogTemplate MAIN_DIALOG = {IDD_AUTOMATON_DIALOG, "Cellular Automate", 320, 200, true,
                                     MAIN_CONTROLS};
+const DialogTemplate GOTO_DIALOG = {IDD_GOTO, "Go to generation", 178, 46, false, GOTO_CONTROLS};

@@ -1,4 +1,4 @@
-// The program's resources: the two dialog layouts, the window menu's texts and the program
+// The program's resources: the dialog layouts, the window-menu entries' texts and the program
 // icon, whose images are drawn from the picture of shell/icon_pattern.h.
 #include <array>
 #include <cstdint>
@@ -29,10 +29,12 @@ const IconResource MAIN_ICON = {{32, ICON_32.data()}, {16, ICON_16.data()}};
 const DialogTemplate* FindDialogResource(UINT id) {
   if (id == IDD_ABOUTBOX) return &ABOUT_DIALOG;
   if (id == IDD_AUTOMATON_DIALOG) return &MAIN_DIALOG;
+  if (id == IDD_GOTO) return &GOTO_DIALOG;
   return nullptr;
 }
 
 const char* FindStringResource(UINT id) {
+  if (id == IDS_GOTO) return "Go to generation...";
   if (id == IDS_ABOUTBOX) return "&About Mottle...";
   return id == IDS_SAVE_IMAGE ? "Save image..." : nullptr;
 }

@@ -13,6 +13,10 @@ constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr UINT IDM_SAVE_IMAGE = 0x0030;
 // Posted by the first Reset to load the picture named at start-up; no control sends it.
 constexpr UINT ID_LOAD_START_PICTURE = 0x8010;
+constexpr UINT IDD_GOTO = 105;
+constexpr UINT IDS_GOTO = 104;
+// The Go-to entry's command, IDM_GOTO (0x0040), is in platform/window_types.h: the window's
+// key rules send it for Ctrl+G.
 
 constexpr int IDC_LOAD_IMAGE = 1000;
 constexpr int IDC_PICTURE = 1001;
@@ -30,4 +34,5 @@ constexpr int IDC_COORD = 1016;
 constexpr int IDC_ZOOM_IN = 1018;
 constexpr int IDC_ZOOM_OUT = 1019;
 constexpr int IDC_ZOOM = 1020;
+constexpr int IDC_GOTO_TARGET = 1021;
 constexpr int IDC_PROGRESS = 200;

@@ -49,6 +49,7 @@ CKey KeyOf(int key) {
   if (key == Qt::Key_F10) return CKey::F10;
   if (key == Qt::Key_Menu) return CKey::Menu;
   if (key == Qt::Key_S) return CKey::S;
+  if (key == Qt::Key_G) return CKey::G;
   return key == Qt::Key_Space ? CKey::Space : CKey::Other;
 }
 
@@ -347,8 +348,15 @@ void CQtDialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
     return;
   }
   QAction* action = m_systemMenu->addAction(ToQString(text));
+  action->setData(commandId);
   connect(action, &QAction::triggered, this,
           [this, commandId] { m_core.OnSystemCommand(commandId, 0); });
+}
+
+void CQtDialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
+  for (QAction* action : m_systemMenu->actions()) {
+    if (!action->isSeparator() && action->data().toUInt() == commandId) action->setEnabled(enable);
+  }
 }
 
 void CQtDialogWindow::DefaultSysCommand(UINT nID, LPARAM) {

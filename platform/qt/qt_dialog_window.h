@@ -55,6 +55,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void SetIcon(HICON icon, bool big) override;
   bool IsIconic() const override { return isMinimized(); }
   void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  void EnableSystemMenuItem(UINT commandId, bool enable) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;

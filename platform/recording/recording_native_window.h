@@ -24,6 +24,7 @@ class CRecordingNativeWindow : public INativeWindow {
   int m_ended = -1;
   std::string m_caption;
   std::string m_menu;
+  std::map<UINT, bool> m_menuEnabled;
 
   void SetText(int id, std::string_view text) override { m_controls[id].text = text; }
   std::string GetText(int id) const override { return At(id).text; }
@@ -50,6 +51,7 @@ class CRecordingNativeWindow : public INativeWindow {
   void SetIcon(HICON, bool) override {}
   bool IsIconic() const override { return false; }
   void AppendSystemMenu(UINT, std::string_view text) override { m_menu += text; }
+  void EnableSystemMenuItem(UINT id, bool enable) override { m_menuEnabled[id] = enable; }
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view, std::string_view, UINT) override { return IDOK; }
   std::optional<COLORREF> ChooseColor(COLORREF) override { return std::nullopt; }

@@ -133,12 +133,17 @@ void CRecordingWindow::EnableControl(int id, bool enable) {
 }
 
 // Under one hold of the lock, so a reader on another thread sees all of them changed or none.
-void CRecordingWindow::EnableControls(std::span<const int> ids, bool enable) {
+void CRecordingWindow::EnableControls(std::span<const int> ids, std::span<const UINT> menuEntries,
+                                      bool enable) {
   std::scoped_lock turn(m_turn);
   std::scoped_lock lock(m_mutex);
   for (int id : ids) {
     At(id).enabled = enable;
     Record(RecordedEvent::Kind::Enable, id, enable ? 1 : 0);
+  }
+  for (UINT entry : menuEntries) {
+    m_menuEnabled[entry] = enable;
+    Record(RecordedEvent::Kind::MenuEnable, static_cast<int>(entry), enable ? 1 : 0);
   }
 }
 
@@ -247,9 +252,23 @@ void CRecordingWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CP
   }
 }
 
-void CRecordingWindow::AppendSystemMenu(UINT, std::string_view text) {
+void CRecordingWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
   std::scoped_lock lock(m_mutex);
   m_systemMenu.emplace_back(text);
+  if (!text.empty()) m_menuEnabled[commandId] = true;
+}
+
+void CRecordingWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
+  std::scoped_lock turn(m_turn);
+  std::scoped_lock lock(m_mutex);
+  m_menuEnabled[commandId] = enable;
+  Record(RecordedEvent::Kind::MenuEnable, static_cast<int>(commandId), enable ? 1 : 0);
+}
+
+bool CRecordingWindow::IsSystemMenuItemEnabled(UINT commandId) const {
+  std::scoped_lock lock(m_mutex);
+  const auto it = m_menuEnabled.find(commandId);
+  return it != m_menuEnabled.end() && it->second;
 }
 
 int CRecordingWindow::MessageBox(std::string_view text, std::string_view caption, UINT) {
@@ -332,8 +351,13 @@ INT_PTR CRecordingPlatform::RunModal(CDialog& dialog) {
   assert(layout != nullptr);
   CRecordingWindow window(*layout);
   window.Open(dialog);
+  INT_PTR result = IDOK;
+  if (m_modalScript) {
+    m_modalScript(window);
+    result = window.Ended() ? window.EndResult() : IDCANCEL;
+  }
   dialog.AttachBackend(nullptr);
-  return IDOK;
+  return result;
 }
 
 bool CRecordingPlatform::BeginThread(AFX_THREADPROC proc, void* param, int) {

@@ -18,7 +18,7 @@
 #include "platform/window_backend.h"
 
 struct RecordedEvent {
-  enum class Kind { Enable, Text, Check, ProgressRange, Invalidate, MessageBox, Focus };
+  enum class Kind { Enable, Text, Check, ProgressRange, Invalidate, MessageBox, Focus, MenuEnable };
   Kind kind;
   int id = 0;
   int value = 0;
@@ -87,7 +87,9 @@ class CRecordingWindow : public IWindowBackend {
 
   // IWindowBackend.
   void EnableControl(int id, bool enable) override;
-  void EnableControls(std::span<const int> ids, bool enable) override;
+  using IWindowBackend::EnableControls;
+  void EnableControls(std::span<const int> ids, std::span<const UINT> menuEntries,
+                      bool enable) override;
   bool IsControlEnabled(int id) const override;
   void SetControlText(int id, std::string_view text) override;
   int GetCheck(int id) const override;
@@ -108,6 +110,8 @@ class CRecordingWindow : public IWindowBackend {
   void DrawIcon(CPoint, HICON) override {}
   bool HasSystemMenu() const override { return m_hasSystemMenu; }
   void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  bool IsSystemMenuItemEnabled(UINT commandId) const override;
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
@@ -147,6 +151,7 @@ class CRecordingWindow : public IWindowBackend {
   CRect m_progressRect;
   int m_progressLower = 0, m_progressUpper = 100, m_progressPos = 0;
   std::vector<std::string> m_systemMenu;
+  std::map<UINT, bool> m_menuEnabled;
   bool m_hasSystemMenu = true;
   bool m_ended = false;
   int m_endResult = 0;
@@ -173,6 +178,12 @@ class CRecordingPlatform : public IPlatform {
   int ThreadsStarted() const { return m_started; }
   void FailThreadStarts(bool fail) { m_failStarts = fail; }
   std::vector<UINT> ModalRuns() const { return m_modalRuns; }
+  // Runs in each modal dialog once it has opened, as the user would act in it; the run then
+  // answers what the dialog ended with, or IDCANCEL when it is still open. Without a script a
+  // modal run opens the dialog and answers IDOK.
+  void ScriptModal(std::function<void(CRecordingWindow&)> script) {
+    m_modalScript = std::move(script);
+  }
   int HelpShown() const { return m_helpShown; }
   // What LoadBitmapFile answers.
   void SetImageLoader(std::function<CImageLoadResult(const std::string&, std::int64_t)> loader) {
@@ -191,6 +202,7 @@ class CRecordingPlatform : public IPlatform {
   int m_started = 0;
   bool m_failStarts = false;
   std::vector<UINT> m_modalRuns;
+  std::function<void(CRecordingWindow&)> m_modalScript;
   int m_helpShown = 0;
   std::function<CImageLoadResult(const std::string&, std::int64_t)> m_loader;
 };

@@ -133,6 +133,7 @@ CKey KeyOf(WPARAM vk) {
          : vk == VK_F10    ? CKey::F10
          : vk == VK_APPS   ? CKey::Menu
          : vk == 'S'       ? CKey::S
+         : vk == 'G'       ? CKey::G
                            : CKey::Other;
 }
 
@@ -580,6 +581,11 @@ void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text)
   } else {
     ::AppendMenuW(menu, MF_STRING, commandId, win32::Widen(text).c_str());
   }
+}
+
+void CWin32DialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
+  ::EnableMenuItem(::GetSystemMenu(m_hwnd, FALSE), commandId,
+                   MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
 }
 
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {

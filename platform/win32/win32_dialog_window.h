@@ -50,6 +50,7 @@ class CWin32DialogWindow : public INativeWindow {
   void SetIcon(HICON icon, bool big) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  void EnableSystemMenuItem(UINT commandId, bool enable) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<std::string> GetFileName(bool save, std::string_view name) override;

@@ -172,8 +172,12 @@ class CQtWindowDriver : public IWindowDriver {
       return;
     }
     // To the widget with the focus, or the active window when none has it, as Qt delivers it.
+    // The offscreen platform activates no window again when a message box over a dialog has
+    // closed, where a window manager would activate the dialog: the key goes to it then.
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr) target = QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget(); target == nullptr && modal != nullptr)
+      target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
     ASSERT_NE(target, nullptr) << "no widget to take the key";
     QTest::keyClick(target, QtKey(key));
   }
@@ -258,6 +262,32 @@ class CQtWindowDriver : public IWindowDriver {
   }
   std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
                                          const std::function<void()>& whileOpen) override;
+  std::optional<bool> WindowMenuEntryEnabled(const std::string& text) override {
+    const QAction* entry = SystemMenuAction(W(), QString::fromStdString(text));
+    if (entry == nullptr) return std::nullopt;
+    return entry->isEnabled();
+  }
+  std::optional<DialogSeen> WithOwnDialog(const std::function<void()>& open,
+                                          const std::function<void()>& inside) override {
+    std::optional<DialogSeen> seen;
+    WithModal<CQtDialogWindow>(open, [&](CQtDialogWindow& dialog) {
+      seen = Seen(dialog);
+      inside();
+      if (dialog.isVisible() && QApplication::activeModalWidget() == &dialog)
+        static_cast<QDialog&>(dialog).reject();
+    });
+    return seen;
+  }
+  std::optional<DialogSeen> DialogUp() override {
+    auto* dialog = dynamic_cast<CQtDialogWindow*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog == &W()) return std::nullopt;
+    return Seen(*dialog);
+  }
+  void TypeAtFocus(const std::string& text) override {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard";
+    QTest::keyClicks(focus, QString::fromStdString(text));
+  }
   std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) override {
     MessageBoxSeen seen;
     const bool shown = WithModal<QMessageBox>(open, [&](QMessageBox& box) {

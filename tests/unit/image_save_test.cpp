@@ -24,8 +24,9 @@ CLoadedImage ReadBack(const std::string& path) {
 
 TEST(ImageSave, TheWindowMenuOffersItBetweenTheSeparatorAndTheAboutEntry) {
   TestWindow t;
-  EXPECT_EQ(t.window.SystemMenu(),
-            (std::vector<std::string>{"", "Save image...", "&About Mottle..."}));
+  EXPECT_EQ(
+      t.window.SystemMenu(),
+      (std::vector<std::string>{"", "Save image...", "Go to generation...", "&About Mottle..."}));
 }
 
 // The menu's command, with any of the four low bits the system keeps for itself, and Ctrl+S's

@@ -1,6 +1,7 @@
-// Step, Reset and Auto as jobs: the command controls locked and unlocked in their order around
-// each job, Auto's test of its check box before every step, what Reset keeps and clears, and
-// the recovery when no worker thread can be started.
+// Step, Reset, Auto and Go to as jobs: the command controls and the Go-to entry locked and
+// unlocked in their order around each job, Auto's test of its check box before every step, what
+// Reset keeps and clears, where Go to leaves the field, and the recovery when no worker thread
+// can be started.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell/goto_target.h"
+#include "tests/support/reference_step.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -26,7 +29,8 @@ using Trace = std::vector<std::string>;
 
 // The window requests that show a job's course, in order: "-1006" disables control 1006,
 // "+1006" enables it, "paint" asks for a repaint, "1008=3" writes the generation label and
-// "range 1116" sets the progress bar's upper bound.
+// "range 1116" sets the progress bar's upper bound; "-menu64" greys the window-menu entry of
+// command 64 (0x40, Go to) and "+menu64" enables it.
 Trace JobTrace(const TestWindow& t) {
   Trace trace;
   for (const RecordedEvent& e : t.window.Events()) {
@@ -43,6 +47,9 @@ Trace JobTrace(const TestWindow& t) {
       case RecordedEvent::Kind::ProgressRange:
         trace.push_back(Tagged("range ", e.value));
         break;
+      case RecordedEvent::Kind::MenuEnable:
+        trace.push_back(Tagged(e.value != 0 ? "+menu" : "-menu", e.id));
+        break;
       default:
         break;
     }
@@ -55,6 +62,8 @@ Trace Lock(bool enable, bool withAuto) {
   const char* sign = enable ? "+" : "-";
   for (int id : COMMAND_CONTROLS) trace.push_back(Tagged(sign, id));
   if (withAuto) trace.push_back(Tagged(sign, IDC_AUTO));
+  // The Go-to entry goes with the controls in the same step, whichever job runs.
+  trace.push_back(Tagged(enable ? "+menu" : "-menu", IDM_GOTO));
   return trace;
 }
 
@@ -332,15 +341,82 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
   }
 }
 
+// Chooses "Go to generation..." and answers its dialog with this text and OK.
+void GoTo(TestWindow& t, const std::string& text) {
+  t.platform.ScriptModal([text](CRecordingWindow& dialog) {
+    dialog.Type(IDC_GOTO_TARGET, text);
+    dialog.Click(IDOK);
+  });
+  t.dlg->OnSysCommand(IDM_GOTO, 0);
+  t.platform.ScriptModal(nullptr);
+}
+
+TEST(JobRunner, GoToJumpsAsAJobOnTheCourseOfOneStep) {
+  TestWindow stepped;
+  TestWindow jumped;
+  FillRandom(stepped.dlg->m_cells, 11);
+  FillRandom(jumped.dlg->m_cells, 11);
+  stepped.window.Click(IDC_STEP);
+  jumped.window.Click(IDC_STEP);
+  // The reference: 37 single generations of the same field.
+  std::vector<COLORREF> cur = Plane(jumped.dlg->m_cells), next = Plane(jumped.dlg->m_next);
+  for (int n = 1; n < 37; ++n) {
+    ReferenceTwoPhaseGeneration(cur.data(), next.data(), 372, 297, CProgressSink());
+  }
+  stepped.window.ClearRecords();
+  jumped.window.ClearRecords();
+
+  stepped.window.Click(IDC_STEP);
+  GoTo(jumped, "37");
+
+  EXPECT_EQ(JobTrace(jumped),
+            Join({Lock(false, true), {"paint", "1008=37"}, LAST_FRAME, Lock(true, true)}));
+  // The positions 0 to 2 x width - 1, the redraw's, then 0: those of one step.
+  EXPECT_EQ(jumped.window.ProgressPositions(), stepped.window.ProgressPositions());
+  EXPECT_EQ(jumped.window.ProgressPositions().back(), 0);
+  EXPECT_EQ(jumped.dlg->m_generation, 37);
+  EXPECT_EQ(jumped.window.Text(IDC_GENERATION), "37");
+  EXPECT_EQ(Plane(jumped.dlg->m_cells), cur);
+  int unlike = 0;
+  for (int y = 0; y < 297; ++y) {
+    for (int x = 0; x < 372; ++x) unlike += jumped.Pixel(x, y) != jumped.Cell(x, y);
+  }
+  EXPECT_EQ(unlike, 0) << "back-buffer pixels unlike the new field";
+  ExpectAllUnlocked(jumped);
+  EXPECT_TRUE(jumped.window.IsSystemMenuItemEnabled(IDM_GOTO));
+
+  // The last generation offered, and a step on from it.
+  GoTo(jumped, "1000000000000000000");
+  EXPECT_EQ(jumped.dlg->m_generation, GOTO_LAST_GENERATION);
+  EXPECT_EQ(jumped.window.Text(IDC_GENERATION), "1000000000000000000");
+  jumped.window.Click(IDC_STEP);
+  EXPECT_EQ(jumped.window.Text(IDC_GENERATION), "1000000000000000001");
+}
+
+// While a job has the commands locked, the Go-to command opens nothing, however it comes.
+TEST(JobRunner, GoToDoesNothingWhileTheCommandsAreLocked) {
+  TestWindow t;
+  t.dlg->EnableControls(false, true);
+  EXPECT_FALSE(t.window.IsSystemMenuItemEnabled(IDM_GOTO));
+  t.dlg->OnSysCommand(IDM_GOTO, 0);
+  EXPECT_EQ(t.platform.ModalRuns(), std::vector<UINT>{});
+  EXPECT_EQ(t.window.Text(IDC_GENERATION), "0");
+}
+
 TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
-  for (const int command : {IDC_STEP, IDC_RESET, IDC_AUTO}) {
+  // 0 stands for Go to, with 5 as its target.
+  for (const int command : {IDC_STEP, IDC_RESET, IDC_AUTO, 0}) {
     TestWindow t;
     t.window.Click(IDC_STEP);
     t.platform.FailThreadStarts(true);
     const int started = t.platform.ThreadsStarted();
     t.window.ClearRecords();
 
-    t.window.Click(command);
+    if (command == 0) {
+      GoTo(t, "5");
+    } else {
+      t.window.Click(command);
+    }
 
     const std::vector<int> unlocked(std::begin(ALL_LOCKED), std::end(ALL_LOCKED));
     EXPECT_EQ(t.window.EnableSequence(true), unlocked) << "command " << command;
@@ -348,6 +424,7 @@ TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
     EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0) << "command " << command;
     EXPECT_EQ(t.window.Text(IDC_GENERATION), "1");
     ExpectAllUnlocked(t);
+    EXPECT_TRUE(t.window.IsSystemMenuItemEnabled(IDM_GOTO)) << "command " << command;
   }
 }
 

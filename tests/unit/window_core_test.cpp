@@ -64,6 +64,8 @@ struct Fixture {
     core.SetJobQuery([this] { return jobRunning; });
     core.Open();
     core.CreateProgress(ID_PROGRESS, CRect{90, 170, 240, 180});
+    core.AppendSystemMenu(0, {});
+    core.AppendSystemMenu(IDM_GOTO, "Go to generation...");
     dialog.m_calls.clear();
   }
   ~Fixture() { dialog.AttachBackend(nullptr); }
@@ -99,7 +101,8 @@ struct InputCase {
   // Before the input: where the focus is, and which control a job has locked.
   int focus = ID_STEP;
   int locked = 0;
-  bool consumed = true;  // whether the core kept each key from the driver
+  bool consumed = true;     // whether the core kept each key from the driver
+  bool goToGreyed = false;  // the window menu's Go-to entry, as a job leaves it
 };
 
 const InputCase INPUT_CASES[] = {
@@ -137,6 +140,18 @@ const InputCase INPUT_CASES[] = {
     {"AltSIsTheMnemonics", {KeyIn(CKey::S, KM_ALT)}, {}, ID_STEP, 0, false},
     {"SpaceIsTheFocusedButtons", {KeyIn(CKey::Space)}, {}, ID_STEP, 0, false},
     {"OtherKeysAreTheSystems", {KeyIn(CKey::Other)}, {}, ID_STEP, 0, false},
+    {"CtrlGIsTheGoToEntrysCommand", {KeyIn(CKey::G, KM_CTRL)}, {"sys 64 0"}},
+    {"CtrlGFromAnEditFieldIsTheGoToEntrysCommand", {KeyIn(CKey::G, KM_CTRL)}, {"sys 64 0"}, ID_PEN},
+    {"CtrlGWhileTheEntryIsGreyedDoesNothing",
+     {KeyIn(CKey::G, KM_CTRL)},
+     {},
+     ID_STEP,
+     ID_STEP,
+     true,
+     true},
+    {"GWithoutCtrlIsTheSystems", {KeyIn(CKey::G)}, {}, ID_PEN, 0, false},
+    {"CtrlShiftGIsTheSystems", {KeyIn(CKey::G, KM_CTRL | KM_SHIFT)}, {}, ID_STEP, 0, false},
+    {"CtrlAltGIsTheSystems", {KeyIn(CKey::G, KM_CTRL | KM_ALT)}, {}, ID_STEP, 0, false},
     {"PointerOverThePictureReachesTheWindow",
      {PointerIn(CPointer::Move, 100, 50), PointerIn(CPointer::LeftDown, 100, 50),
       PointerIn(CPointer::LeftUp, 101, 51), PointerIn(CPointer::RightDown, 5, 6),
@@ -168,6 +183,13 @@ const InputCase INPUT_CASES[] = {
      {"command 1", "command 2"}},
     {"TheCloseBoxIsTheCloseCommand", {Of(Input::Close)}, {"sys 61536 0"}},
     {"AMenuCommandIsASystemCommand", {Of(Input::Menu, 0x10)}, {"sys 16 0"}},
+    {"AGreyedEntrysCommandIsDropped",
+     {Of(Input::Menu, 0x40), Of(Input::Menu, 0x10)},
+     {"sys 16 0"},
+     ID_STEP,
+     ID_STEP,
+     true,
+     true},
 };
 
 class WindowCoreInput : public testing::TestWithParam<InputCase> {};
@@ -180,6 +202,7 @@ TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
     f.jobRunning = jobRunning;
     f.native.m_focus = c.focus;
     if (c.locked != 0) f.core.EnableControl(c.locked, false);
+    if (c.goToGreyed) f.core.EnableSystemMenuItem(IDM_GOTO, false);
     f.native.m_focus = c.focus;
     for (const Input& in : c.inputs) {
       switch (in.kind) {
@@ -244,6 +267,32 @@ TEST(WindowCore, ALockedControlGetsTheFocusBackUnlessTheUserMovedIt) {
     f.core.EnableControls(ids, true);
     EXPECT_EQ(f.native.m_focus, userMoves ? ID_PEN : ID_STEP);
   }
+}
+
+// The Go-to entry is greyed and enabled with the controls in the same step, on the native menu
+// too; a window without the entry leaves Ctrl+G to the system.
+TEST(WindowCore, TheGoToEntryFollowsTheControlsLockAndItsKeyNeedsTheEntry) {
+  const int ids[] = {ID_STEP, ID_RESET};
+  const UINT entries[] = {IDM_GOTO};
+  Fixture f;
+  f.core.EnableControls(ids, entries, false);
+  EXPECT_FALSE(f.native.m_controls[ID_RESET].enabled);
+  EXPECT_FALSE(f.native.m_menuEnabled[IDM_GOTO]);
+  EXPECT_FALSE(f.core.IsSystemMenuItemEnabled(IDM_GOTO));
+  EXPECT_TRUE(f.core.OnKey(CKey::G, KM_CTRL));
+  f.core.EnableControls(ids, entries, true);
+  EXPECT_TRUE(f.native.m_menuEnabled[IDM_GOTO]);
+  EXPECT_TRUE(f.core.IsSystemMenuItemEnabled(IDM_GOTO));
+  EXPECT_TRUE(f.core.OnKey(CKey::G, KM_CTRL));
+  EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"sys 64 0"});
+
+  CTraceDialog plain;
+  CRecordingNativeWindow native;
+  CWindowCore core{plain, LAYOUT, native};
+  core.Open();
+  EXPECT_FALSE(core.OnKey(CKey::G, KM_CTRL));
+  EXPECT_TRUE(plain.m_calls.empty());
+  plain.AttachBackend(nullptr);
 }
 
 // The pump runs only while a job runs; ending the dialog during a job hides the window until

@@ -485,6 +485,62 @@ bool CWin32WindowDriver::Answer(const std::function<void()>& open,
   return seen;
 }
 
+DialogSeen CWin32WindowDriver::Seen(HWND dialog) {
+  HWND main = m_s.Hwnd();
+  DialogSeen d;
+  d.caption = WindowText(dialog);
+  RECT client;
+  ::GetClientRect(dialog, &client);
+  d.client = CSize{client.right, client.bottom};
+  for (HWND c : Children(dialog)) {
+    d.controls.push_back(StateOf(c));
+    if (ClassOf(c) == "Static") d.texts.push_back(WindowText(c));
+  }
+  d.offCentre = CentreOffset(dialog, main);
+  d.ownedByMain = ::GetWindow(dialog, GW_OWNER) == main;
+  d.mainBlocked = !::IsWindowEnabled(main);
+  d.openWindows = TestPlatform().OpenWindows().size();
+  return d;
+}
+
+std::optional<bool> CWin32WindowDriver::WindowMenuEntryEnabled(const std::string& text) {
+  HMENU menu = ::GetSystemMenu(m_s.Hwnd(), FALSE);
+  const std::vector<std::string> items = MenuItems(menu);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (items[k] != text) continue;
+    return (::GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_GRAYED) == 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<DialogSeen> CWin32WindowDriver::WithOwnDialog(const std::function<void()>& open,
+                                                            const std::function<void()>& inside) {
+  std::optional<DialogSeen> seen;
+  Answer(open, [&](HWND dialog) {
+    seen = Seen(dialog);
+    inside();
+    if (::IsWindow(dialog) && ::IsWindowVisible(dialog)) {
+      ::SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      WaitUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, 3000);
+    }
+  });
+  return seen;
+}
+
+std::optional<DialogSeen> CWin32WindowDriver::DialogUp() {
+  HWND main = m_s.Hwnd();
+  HWND active = ::GetActiveWindow();
+  if (active == nullptr || active == main || ::GetWindow(active, GW_OWNER) != main)
+    return std::nullopt;
+  return Seen(active);
+}
+
+void CWin32WindowDriver::TypeAtFocus(const std::string& text) {
+  HWND focus = ::GetFocus();
+  ASSERT_NE(focus, nullptr) << "no window has the keyboard";
+  for (wchar_t c : win32::Widen(text)) ::SendMessageW(focus, WM_CHAR, c, 1);
+}
+
 std::optional<DialogSeen> CWin32WindowDriver::OpenAboutBox(DialogClosing how, bool& closed,
                                                            const std::function<void()>& whileOpen) {
   closed = false;
@@ -492,20 +548,7 @@ std::optional<DialogSeen> CWin32WindowDriver::OpenAboutBox(DialogClosing how, bo
   std::optional<DialogSeen> seen;
   WithModal([&] { ::SendMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); },
             [&](HWND about) {
-              DialogSeen d;
-              d.caption = WindowText(about);
-              RECT client;
-              ::GetClientRect(about, &client);
-              d.client = CSize{client.right, client.bottom};
-              for (HWND c : Children(about)) {
-                d.controls.push_back(StateOf(c));
-                if (ClassOf(c) == "Static") d.texts.push_back(WindowText(c));
-              }
-              d.offCentre = CentreOffset(about, main);
-              d.ownedByMain = ::GetWindow(about, GW_OWNER) == main;
-              d.mainBlocked = !::IsWindowEnabled(main);
-              d.openWindows = TestPlatform().OpenWindows().size();
-              seen = d;
+              seen = Seen(about);
               if (whileOpen) whileOpen();
               if (const auto key = ClosingKey(how)) {
                 PressKey(*key);

@@ -40,6 +40,11 @@ class CWin32WindowDriver : public IWindowDriver {
   void ChooseWindowMenuEntry(const std::string& text) override;
   std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
                                          const std::function<void()>& whileOpen) override;
+  std::optional<bool> WindowMenuEntryEnabled(const std::string& text) override;
+  std::optional<DialogSeen> WithOwnDialog(const std::function<void()>& open,
+                                          const std::function<void()>& inside) override;
+  std::optional<DialogSeen> DialogUp() override;
+  void TypeAtFocus(const std::string& text) override;
   std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) override;
   int AnswerMessageBoxesDuring(const std::function<void()>& during) override;
   std::optional<ChooserSeen> ChooseColourInChooser(const std::function<void()>& open,
@@ -64,6 +69,7 @@ class CWin32WindowDriver : public IWindowDriver {
   // window comes up (input it sent is still on its way), so a little longer is waited for it.
   bool Answer(const std::function<void()>& open, const std::function<void(HWND)>& handle);
   POINT Screen(CPoint client) const;
+  DialogSeen Seen(HWND dialog);
 
   Win32Session m_s;
   const CWin32DialogWindow* m_last = nullptr;

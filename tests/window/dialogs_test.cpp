@@ -44,8 +44,9 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
     ASSERT_GE(menu.size(), 2u);
     ASSERT_GE(menu.size(), 3u);
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
-    EXPECT_EQ(menu[menu.size() - 2], "Save image...");
-    EXPECT_EQ(menu[menu.size() - 3], "-") << "below a separator";
+    // Below a separator, with "Save image..." and "Go to generation..." between them.
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 4, menu.end() - 1),
+              (std::vector<std::string>{"-", "Save image...", "Go to generation..."}));
 
     // Away from the screen's centre, where a box centred on the screen would not be centred
     // over the window.

@@ -210,6 +210,19 @@ class IWindowDriver : public IPointerDriver {
   // whether it went.
   virtual std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,
                                                  const std::function<void()>& whileOpen = {}) = 0;
+  // Whether the window-menu entry with this text is enabled, or nothing when there is none.
+  virtual std::optional<bool> WindowMenuEntryEnabled(const std::string& text) = 0;
+  // Calls open(), which brings up a dialog of the program's own over the main window and
+  // returns once it has ended; while the dialog is up, inside() runs, the keys going to the
+  // dialog, and a dialog that inside() leaves open is cancelled. Returns the dialog as it came
+  // up, or nothing when none did.
+  virtual std::optional<DialogSeen> WithOwnDialog(const std::function<void()>& open,
+                                                  const std::function<void()>& inside) = 0;
+  // The dialog of the program's own that is up over the main window now, as it shows.
+  virtual std::optional<DialogSeen> DialogUp() = 0;
+  // Types these characters where the keyboard's focus is, as the keyboard would: into an edit
+  // field, they replace its selected text.
+  virtual void TypeAtFocus(const std::string& text) = 0;
   // Calls open(), which brings up a message box and returns once it has ended; the box is
   // answered with its OK button. Nothing when no box came up.
   virtual std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) = 0;
