@@ -46,6 +46,29 @@ std::vector<CControlSpec> CWindowCore::ControlsToCreate() const {
   return specs;
 }
 
+int CWindowCore::FittingFontPixels(
+    int largest, int smallest, const std::function<CSize(std::string_view, int)>& measure) const {
+  const auto fits = [&](int pixels) {
+    for (const CControlSpec& spec : ControlsToCreate()) {
+      const ControlTemplate& c = spec.layout;
+      if (c.text == nullptr || *c.text == '\0') continue;
+      std::string text(c.text);
+      if (!(c.style & CS_NOPREFIX)) std::erase(text, '&');
+      const bool button = c.kind == ControlKind::PushButton ||
+                          c.kind == ControlKind::DefPushButton ||
+                          c.kind == ControlKind::PushLikeCheckBox;
+      const CSize size = measure(text, pixels);
+      if (size.cx > spec.rect.Width() - (button ? 6 : 0) || size.cy > spec.rect.Height() + 2) {
+        return false;
+      }
+    }
+    return true;
+  };
+  int pixels = largest;
+  while (pixels > smallest && !fits(pixels)) --pixels;
+  return pixels;
+}
+
 CSize CWindowCore::GetClientSize() const {
   return CSize{Scale(m_layout.cx, m_baseUnits.cx, 4), Scale(m_layout.cy, m_baseUnits.cy, 8)};
 }

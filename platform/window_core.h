@@ -43,6 +43,11 @@ class CWindowCore : public IWindowBackend {
   // driver measures them, before it creates the controls.
   void SetBaseUnits(CSize units) { m_baseUnits = units; }
   std::vector<CControlSpec> ControlsToCreate() const;
+  // For a layer that picks its own font: the largest size from largest down to smallest pixels
+  // at which every control's text (mnemonic marks dropped) fits its control, a push button's
+  // with room for its edge; measure gives a text's width and height at a size.
+  int FittingFontPixels(int largest, int smallest,
+                        const std::function<CSize(std::string_view, int)>& measure) const;
   CRect PixelRect(const ControlTemplate& c) const;
   // Once the controls exist: attaches the dialog, runs its initialisation, gives the first tab
   // stop the focus (or the claim to it while it is locked) and tells the observer.

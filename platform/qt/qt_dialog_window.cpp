@@ -132,24 +132,11 @@ void CQtDialogWindow::ApplyFont() {
   QFont font = QApplication::font();
   font.setFamily(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
-  for (int pixels = 12; pixels >= 7; --pixels) {
+  font.setPixelSize(m_core.FittingFontPixels(12, 7, [&font](std::string_view text, int pixels) {
     font.setPixelSize(pixels);
     const QFontMetrics metrics(font);
-    bool fits = true;
-    for (const CControlSpec& spec : m_core.ControlsToCreate()) {
-      const ControlTemplate& c = spec.layout;
-      if (c.text == nullptr || *c.text == '\0') continue;
-      QString text = QString::fromUtf8(c.text);
-      if (!(c.style & CS_NOPREFIX)) text.remove(QLatin1Char('&'));
-      const bool button = c.kind == ControlKind::PushButton ||
-                          c.kind == ControlKind::DefPushButton ||
-                          c.kind == ControlKind::PushLikeCheckBox;
-      const int room = spec.rect.Width() - (button ? 6 : 0);
-      fits = metrics.horizontalAdvance(text) <= room && metrics.height() <= spec.rect.Height() + 2;
-      if (!fits) break;
-    }
-    if (fits) break;
-  }
+    return CSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  }));
   setFont(font);
 }
 

@@ -47,7 +47,6 @@
 #undef SetWindowText
 #undef GetWindowText
 #undef AppendMenu
-#undef LoadBitmap
 
 #include "platform/window_types.h"
 
