@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "core/cell_grid.h"
-#include "core/cpu_features.h"
 #include "core/parity_kernel.h"
+#include "cpu/cpu_features.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "core/cell_grid.h"
-#include "core/cpu_features.h"
 #include "core/progress_convention.h"
+#include "cpu/cpu_features.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "core/cell_grid.h"
-#include "core/cpu_features.h"
 #include "core/progress_convention.h"
+#include "cpu/cpu_features.h"
 
 #if MOTTLE_HAVE_AVX2_PATHS
 #include <immintrin.h>

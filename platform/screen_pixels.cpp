@@ -1,11 +1,9 @@
-// The platform has a processor check of its own, as it may not use the core's headers.
 #include "platform/screen_pixels.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define MOTTLE_SCREEN_AVX2 1
+#include "cpu/cpu_features.h"
+
+#if MOTTLE_HAVE_AVX2_PATHS
 #include <immintrin.h>
-#else
-#define MOTTLE_SCREEN_AVX2 0
 #endif
 
 namespace {
@@ -16,17 +14,6 @@ std::uint32_t ScreenPixel(COLORREF c) {
   return OPAQUE | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-bool ProcessorHasAvx2() {
-#if MOTTLE_SCREEN_AVX2
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
-const bool g_hasAvx2 = ProcessorHasAvx2();
-
 }  // namespace
 
 void ToScreenOrderPortable(const COLORREF* from, std::uint32_t* to, int count) {
@@ -34,10 +21,10 @@ void ToScreenOrderPortable(const COLORREF* from, std::uint32_t* to, int count) {
 }
 
 bool ScreenOrderHasAvx2() {
-  return g_hasAvx2;
+  return UseAvx2Paths();
 }
 
-#if MOTTLE_SCREEN_AVX2
+#if MOTTLE_HAVE_AVX2_PATHS
 // Each pixel's bytes 0 and 2 swapped by one byte shuffle, the top byte replaced by the opaque
 // one; the pixels that do not fill a whole vector go the portable way.
 __attribute__((target("avx2"))) void ToScreenOrderAvx2(const COLORREF* from, std::uint32_t* to,
@@ -60,7 +47,7 @@ void ToScreenOrderAvx2(const COLORREF* from, std::uint32_t* to, int count) {
 #endif
 
 void ToScreenOrder(const COLORREF* from, std::uint32_t* to, int count) {
-  if (g_hasAvx2) {
+  if (UseAvx2Paths()) {
     ToScreenOrderAvx2(from, to, count);
   } else {
     ToScreenOrderPortable(from, to, count);

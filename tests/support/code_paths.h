@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cpu_features.h"
+#include "cpu/cpu_features.h"
 
 // Forces the portable paths for its lifetime, or leaves the choice to the processor.
 class ScopedCodePath {

@@ -1,5 +1,5 @@
 // The processor is asked once; the answer and the forcing flag are plain reads afterwards.
-#include "core/cpu_features.h"
+#include "cpu/cpu_features.h"
 
 namespace {
 
