@@ -40,8 +40,8 @@ CRect CWindowCore::PixelRect(const ControlTemplate& c) const {
                top + Scale(c.cy, m_baseUnits.cy, 8)};
 }
 
-std::vector<CControlSpec> CWindowCore::ControlsToCreate() const {
-  std::vector<CControlSpec> specs;
+std::vector<CPlannedControl> CWindowCore::ControlsToCreate() const {
+  std::vector<CPlannedControl> specs;
   for (const ControlTemplate& c : m_layout.controls) specs.push_back({c, PixelRect(c)});
   return specs;
 }
@@ -49,8 +49,8 @@ std::vector<CControlSpec> CWindowCore::ControlsToCreate() const {
 int CWindowCore::FittingFontPixels(
     int largest, int smallest, const std::function<CSize(std::string_view, int)>& measure) const {
   const auto fits = [&](int pixels) {
-    for (const CControlSpec& spec : ControlsToCreate()) {
-      const ControlTemplate& c = spec.layout;
+    for (const CPlannedControl& planned : ControlsToCreate()) {
+      const ControlTemplate& c = planned.layout;
       if (c.text == nullptr || *c.text == '\0') continue;
       std::string text(c.text);
       if (!(c.style & CS_NOPREFIX)) std::erase(text, '&');
@@ -58,7 +58,8 @@ int CWindowCore::FittingFontPixels(
                           c.kind == ControlKind::DefPushButton ||
                           c.kind == ControlKind::PushLikeCheckBox;
       const CSize size = measure(text, pixels);
-      if (size.cx > spec.rect.Width() - (button ? 6 : 0) || size.cy > spec.rect.Height() + 2) {
+      if (size.cx > planned.rect.Width() - (button ? 6 : 0) ||
+          size.cy > planned.rect.Height() + 2) {
         return false;
       }
     }

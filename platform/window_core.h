@@ -30,7 +30,7 @@ enum class CPointer { Move, LeftDown, LeftUp, RightDown, RightUp };
 
 // A control of the layout as the driver is to create it, in tab order: its template, and its
 // rectangle in pixels at the driver's base units.
-struct CControlSpec {
+struct CPlannedControl {
   ControlTemplate layout;
   CRect rect;
 };
@@ -42,7 +42,7 @@ class CWindowCore : public IWindowBackend {
   // Building. The dialog units' size in pixels (the font's average width and height), as the
   // driver measures them, before it creates the controls.
   void SetBaseUnits(CSize units) { m_baseUnits = units; }
-  std::vector<CControlSpec> ControlsToCreate() const;
+  std::vector<CPlannedControl> ControlsToCreate() const;
   // For a layer that picks its own font: the largest size from largest down to smallest pixels
   // at which every control's text (mnemonic marks dropped) fits its control, a push button's
   // with room for its edge; measure gives a text's width and height at a size.

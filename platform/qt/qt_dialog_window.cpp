@@ -142,8 +142,8 @@ void CQtDialogWindow::ApplyFont() {
 
 void CQtDialogWindow::BuildControls() {
   int serial = 0;
-  for (const CControlSpec& spec : m_core.ControlsToCreate()) {
-    const ControlTemplate& c = spec.layout;
+  for (const CPlannedControl& planned : m_core.ControlsToCreate()) {
+    const ControlTemplate& c = planned.layout;
     QWidget* w = nullptr;
     const QString text = QString::fromUtf8(c.text != nullptr ? c.text : "");
     if (c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton ||
@@ -178,7 +178,7 @@ void CQtDialogWindow::BuildControls() {
                                                          : (QFrame::Box | QFrame::Sunken));
       w = f;
     }
-    w->setGeometry(ToQRect(spec.rect));
+    w->setGeometry(ToQRect(planned.rect));
     w->setObjectName(c.id != IDC_STATIC ? QStringLiteral("control%1").arg(c.id)
                                         : QStringLiteral("static%1").arg(serial));
     ++serial;

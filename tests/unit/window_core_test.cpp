@@ -58,8 +58,9 @@ struct Fixture {
   bool jobRunning = false;
 
   Fixture() {
-    for (const CControlSpec& spec : core.ControlsToCreate()) {
-      if (spec.layout.id != IDC_STATIC) native.m_controls[spec.layout.id].text = spec.layout.text;
+    for (const CPlannedControl& planned : core.ControlsToCreate()) {
+      if (planned.layout.id != IDC_STATIC)
+        native.m_controls[planned.layout.id].text = planned.layout.text;
     }
     core.SetJobQuery([this] { return jobRunning; });
     core.Open();
@@ -239,7 +240,7 @@ TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
   EXPECT_EQ(f.core.GetControlRect(ID_STEP), (CRect{6, 7, 66, 30}));
   f.core.SetBaseUnits(CSize{8, 16});
   EXPECT_EQ(f.core.GetClientSize(), (CSize{340, 220}));
-  const std::vector<CControlSpec> specs = f.core.ControlsToCreate();
+  const std::vector<CPlannedControl> specs = f.core.ControlsToCreate();
   ASSERT_EQ(specs.size(), std::size(CONTROLS));
   EXPECT_EQ(specs[1].rect, (CRect{8, 40, 88, 68}));
   EXPECT_EQ(f.core.GetControlRect(ID_PROGRESS), (CRect{90, 170, 240, 180}));
