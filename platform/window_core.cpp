@@ -48,8 +48,10 @@ std::vector<CPlannedControl> CWindowCore::ControlsToCreate() const {
 
 int CWindowCore::FittingFontPixels(
     int largest, int smallest, const std::function<CSize(std::string_view, int)>& measure) const {
+  // The controls are laid out once; only the font size changes between the tries.
+  const std::vector<CPlannedControl> controls = ControlsToCreate();
   const auto fits = [&](int pixels) {
-    for (const CPlannedControl& planned : ControlsToCreate()) {
+    for (const CPlannedControl& planned : controls) {
       const ControlTemplate& c = planned.layout;
       if (c.text == nullptr || *c.text == '\0') continue;
       std::string text(c.text);
