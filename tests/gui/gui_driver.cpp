@@ -336,6 +336,17 @@ class CQtWindowDriver : public IWindowDriver {
     if (!shown) return std::nullopt;
     return seen;
   }
+  // Puts the whole path into the dialog's name field, as a user typing it would. selectFile
+  // alone is not enough: it sets the field from the dialog's file model, which fills in on a
+  // thread of its own, and while the model is still loading the field can stay empty, so that
+  // accepting the dialog opens the folder instead of taking the file.
+  static void TypePath(QFileDialog& dialog, const std::string& path) {
+    const QString text = QString::fromStdString(path);
+    dialog.selectFile(text);
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(text);
+    }
+  }
   std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
                                                    std::optional<std::string> path) override {
     FileDialogSeen seen;
@@ -348,7 +359,7 @@ class CQtWindowDriver : public IWindowDriver {
         dialog.reject();
         return;
       }
-      dialog.selectFile(QString::fromStdString(*path));
+      TypePath(dialog, *path);
       // QFileDialog keeps its accept() protected; the dialog's public one reaches it.
       static_cast<QDialog&>(dialog).accept();
       seen.taken = !dialog.isVisible();
@@ -380,7 +391,7 @@ class CQtWindowDriver : public IWindowDriver {
         box->button(QMessageBox::Yes)->click();
       });
       answer.start(5);
-      dialog.selectFile(QString::fromStdString(*path));
+      TypePath(dialog, *path);
       static_cast<QDialog&>(dialog).accept();
       answer.stop();
       seen.taken = !dialog.isVisible();

@@ -13,8 +13,10 @@
 
 namespace {
 
-// A whole session only runs this long when something is stuck.
-constexpr int SESSION_DEADLINE_MS = 60000;
+// A whole session only runs this long when something is stuck. The longest session, two hundred
+// loads of the largest picture, takes some twenty seconds on an idle machine and several times
+// that while every core is busy with other work.
+constexpr int SESSION_DEADLINE_MS = 240000;
 
 // Ends every modal dialog above the main window, then the main window itself.
 void EndEverything(CAutomatonDlg& dlg, QWidget* mainWindow) {
