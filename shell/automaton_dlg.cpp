@@ -131,7 +131,7 @@ bool CAutomatonDlg::OnCommand(UINT id) {
 // an Auto job running with nothing to stop it, so the command is dropped; only Cancel and Close
 // end the window. Should IDOK come while no job runs, it presses "&Step" as Enter does.
 void CAutomatonDlg::OnOK() {
-  if (GetDlgItem(IDC_STEP).IsWindowEnabled()) OnStep();
+  if (!JobRunning()) OnStep();
 }
 
 void CAutomatonDlg::OnCancel() {
