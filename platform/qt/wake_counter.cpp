@@ -1,5 +1,5 @@
 // The counter is nonblocking: a write that would overflow it and a read with nothing pending
-// answer EAGAIN at once, and neither is a failure. An interrupted call is made again.
+// answer EAGAIN at once instead of waiting.
 #include "platform/qt/wake_counter.h"
 
 #include <sys/eventfd.h>
@@ -18,6 +18,22 @@ namespace {
   const std::string reason = result < 0 ? std::generic_category().message(errno)
                                         : std::to_string(result) + " bytes moved instead of 8";
   ExitWithFailure(std::string(what) + ": " + reason);
+}
+
+// Moves the counter's eight bytes with call, again while interrupted. EAGAIN is no failure: a
+// write then finds the counter at its highest, a wake-up pending already, and a read finds
+// nothing pending, taken by an earlier read. Any other failure ends the program: a lost write
+// leaves a worker waiting, and a counter that cannot be emptied stays readable, so the window
+// would spin on it.
+template <class Call>
+void Transfer(const Call& call, const char* what) {
+  for (;;) {
+    const ssize_t moved = call();
+    if (moved == static_cast<ssize_t>(sizeof(std::uint64_t))) return;
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved < 0 && errno == EAGAIN) return;
+    Fail(what, moved);
+  }
 }
 
 }  // namespace
@@ -39,25 +55,12 @@ CWakeCounter::~CWakeCounter() {
 
 void CWakeCounter::Signal() {
   const std::uint64_t one = 1;
-  for (;;) {
-    const ssize_t put = m_calls.write(m_fd, &one, sizeof one);
-    if (put == static_cast<ssize_t>(sizeof one)) return;
-    if (put < 0 && errno == EINTR) continue;
-    // The counter is at its highest: a wake-up is pending already.
-    if (put < 0 && errno == EAGAIN) return;
-    Fail("cannot wake the window for a worker's request", put);
-  }
+  Transfer([&] { return m_calls.write(m_fd, &one, sizeof one); },
+           "cannot wake the window for a worker's request");
 }
 
 void CWakeCounter::Drain() {
   std::uint64_t count = 0;
-  for (;;) {
-    const ssize_t got = m_calls.read(m_fd, &count, sizeof count);
-    if (got == static_cast<ssize_t>(sizeof count)) return;
-    if (got < 0 && errno == EINTR) continue;
-    // Nothing pending: an earlier read took this wake-up.
-    if (got < 0 && errno == EAGAIN) return;
-    // A counter that cannot be emptied stays readable, and the window would spin on it.
-    Fail("cannot take the window's wake-ups", got);
-  }
+  Transfer([&] { return m_calls.read(m_fd, &count, sizeof count); },
+           "cannot take the window's wake-ups");
 }
