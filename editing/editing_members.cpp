@@ -166,5 +166,5 @@ void CAutomatonDlg::SetStartPicture(std::string path) {
 // its refusal told, before any command can run.
 void CAutomatonDlg::OnLoadStartPicture() {
   LoadPicture(m_startPicture);
-  EnableControls(true, false);
+  UnlockControls();
 }

@@ -16,6 +16,10 @@ inline constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAG
 // job of its own.
 inline constexpr UINT LOCKED_MENU_ENTRIES[] = {IDM_GOTO};
 
+// How a job locks the controls when it starts: all of them, or all but the Auto check box, which
+// the Auto job leaves usable so that it can be stopped. Every job unlocks all of them at its end.
+enum class JobLocking { AllControls, AllButAuto };
+
 // The controls to lock or unlock: all of them, or all but the Auto check box.
 constexpr std::span<const int> LockedControls(bool keepAuto) {
   const std::span<const int> all(LOCKED_CONTROLS);

@@ -3,13 +3,19 @@
 #include "platform/gdi.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/dialog.h"
 #include "platform/window_backend.h"
 
+// Memory that cannot be had is a failed creation, as a size of no pixels is, and not an
+// exception: the caller decides what a missing bitmap means.
 bool CBitmap::CreateBitmap(int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  m_bits = std::make_unique<COLORREF[]>(static_cast<std::size_t>(width) * height);
+  std::unique_ptr<COLORREF[]> bits(new (std::nothrow)
+                                       COLORREF[static_cast<std::size_t>(width) * height]());
+  if (!bits) return false;
+  m_bits = std::move(bits);
   m_width = width;
   m_height = height;
   return true;

@@ -29,6 +29,8 @@ class CBrush {
 // Pixels in rows from the top, each pixel a COLORREF (red in the low byte).
 class CBitmap {
  public:
+  // Makes a black bitmap of this size; false for an empty size or when the memory cannot be
+  // had, and then the bitmap stays as it was.
   bool CreateBitmap(int width, int height);
   void DeleteObject();
   bool IsCreated() const { return m_bits != nullptr; }

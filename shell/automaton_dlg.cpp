@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/data_exchange.h"
+#include "platform/fatal_failure.h"
 #include "shell/about_dlg.h"
 #include "shell/resource_ids.h"
 
@@ -90,13 +91,18 @@ bool CAutomatonDlg::OnInitDialog() {
 
 // Runs before the first job starts, so no other thread can see the back buffer yet; the lock
 // is not taken because a caller may hold it across the initialisation (the window tests do, to
-// see the window before its first Reset draws).
+// see the window before its first Reset draws). Without the back buffer or the frames that show
+// it the window would open on a picture that never changes, so the program says why and ends.
 void CAutomatonDlg::CreateBackBuffer() {
   CClientDC screen(this);
   m_backDC.CreateCompatibleDC(&screen);
-  if (m_backBitmap.CreateBitmap(m_width, m_height)) m_backDC.SelectObject(&m_backBitmap);
+  if (!m_backBitmap.CreateBitmap(m_width, m_height) || !m_shown.Create(m_width, m_height)) {
+    ExitWithFailure("cannot make the picture of the field, " + std::to_string(m_width) + "x" +
+                    std::to_string(m_height) + " pixels");
+  }
+  m_backDC.SelectObject(&m_backBitmap);
   m_backDC.FillSolidRect(0, 0, m_width, m_height, BACK_BUFFER_START_COLOUR);
-  if (m_shown.Create(m_width, m_height)) m_shown.Publish(m_backBitmap);
+  m_shown.Publish(m_backBitmap);
 }
 
 void CAutomatonDlg::AddAboutEntry() {
@@ -131,7 +137,7 @@ bool CAutomatonDlg::OnCommand(UINT id) {
 // an Auto job running with nothing to stop it, so the command is dropped; only Cancel and Close
 // end the window. Should IDOK come while no job runs, it presses "&Step" as Enter does.
 void CAutomatonDlg::OnOK() {
-  if (GetDlgItem(IDC_STEP).IsWindowEnabled()) OnStep();
+  if (!JobRunning()) OnStep();
 }
 
 void CAutomatonDlg::OnCancel() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/cell_grid.h"
+#include "jobs/control_locking.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/platform.h"
@@ -39,7 +40,8 @@ class CAutomatonDlg : public CDialog {
   void OnSysCommand(UINT nID, LPARAM lParam) override;
   void OnPaint() override;
   HICON OnQueryDragIcon() override;
-  // The back buffer, purple, and the frames that show it; part of the initialisation.
+  // The back buffer, purple, and the frames that show it; part of the initialisation. When
+  // they cannot be made, the program ends with one line on standard error (fatal_failure.h).
   void CreateBackBuffer() NO_THREAD_SAFETY_ANALYSIS;
   void AddAboutEntry();
   void AppendAboutEntry(const char* text);
@@ -80,6 +82,19 @@ class CAutomatonDlg : public CDialog {
 
   // Jobs and control locking (jobs/).
   void EnableControls(bool enable, bool keepAuto);
+  // Unlocks every command control and the Go-to entry, as every job does at its end.
+  void UnlockControls();
+  // Whether a job has the command controls locked, as "&Step" shows it: every job locks it
+  // first and unlocks it last. The user-interface thread.
+  bool JobRunning() const;
+  // The one way a job starts, on the user-interface thread: locks the controls as locking
+  // says, then starts job on a worker; when no thread can be had, Auto is switched off and the
+  // controls are unlocked again, so the window stays usable.
+  void StartJob(JobLocking locking, AFX_THREADPROC job);
+  // What every job does on its worker: body, then the frame the body may have left unshown,
+  // then the unlock. The start-up Reset leaves the controls locked when a picture was named at
+  // start-up, and has it loaded instead, which unlocks them. Returns the job's exit code.
+  static UINT RunJob(void* param, void (*body)(CAutomatonDlg&));
   void OnStep();
   void OnReset();
   void OnAuto();
@@ -164,8 +179,8 @@ class CAutomatonDlg : public CDialog {
   bool m_backBufferBehind GUARDED_BY(m_fieldLock) = false;
   // UI thread: the picture named at start-up.
   std::string m_startPicture;
-  // Set by the user-interface thread before the first Reset ends; taken by that Reset's
-  // worker, which then leaves unlocking the controls to the picture's load.
+  // Set by the user-interface thread before the first Reset ends; taken at the end of that
+  // Reset's job (RunJob), which then leaves unlocking the controls to the picture's load.
   std::atomic<bool> m_startPictureDue{false};
   // Under m_fieldLock: the generation the Go-to job is to reach, set before it starts.
   std::int64_t m_goToTarget GUARDED_BY(m_fieldLock) = 0;

@@ -21,9 +21,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 namespace {
 
 // How often the pump shows what workers published: about the display's rate.
@@ -87,8 +84,7 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout,
     : QDialog(owner, (owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint),
-      m_core(dialog, layout, *this),
-      m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+      m_core(dialog, layout, *this) {
   setWindowTitle(QString::fromUtf8(layout.caption));
   const CSize client = m_core.GetClientSize();
   setFixedSize(client.cx, client.cy);
@@ -101,10 +97,10 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout,
   AppendSystemMenu(SC_CLOSE, "&Close");
   // The event counter's write and read order the two threads as the thread sanitiser sees
   // them, which a posted Qt event would not, and nothing is allocated on the worker's side.
-  m_wakeNotifier = std::make_unique<QSocketNotifier>(m_wakeFd, QSocketNotifier::Read, this);
+  m_wakeNotifier =
+      std::make_unique<QSocketNotifier>(m_wake.Descriptor(), QSocketNotifier::Read, this);
   connect(m_wakeNotifier.get(), &QSocketNotifier::activated, this, [this] {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+    m_wake.Drain();
     m_core.OnWake();
   });
   m_pump.setInterval(PUMP_INTERVAL_MS);
@@ -114,12 +110,10 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout,
 CQtDialogWindow::~CQtDialogWindow() {
   m_pump.stop();
   m_wakeNotifier.reset();
-  if (m_wakeFd >= 0) ::close(m_wakeFd);
 }
 
 void CQtDialogWindow::PostWake() {
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t put = ::write(m_wakeFd, &one, sizeof one);
+  m_wake.Signal();
 }
 
 bool CQtDialogWindow::StartTimer() {

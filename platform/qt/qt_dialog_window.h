@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/native_window.h"
+#include "platform/qt/wake_counter.h"
 #include "platform/window_core.h"
 
 class QMenu;
@@ -80,7 +81,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   std::unique_ptr<QMenu> m_systemMenu;
   QTimer m_pump;
   // Workers' requests wake this thread through an event counter.
-  int m_wakeFd = -1;
+  CWakeCounter m_wake;
   std::unique_ptr<QSocketNotifier> m_wakeNotifier;
   QPainter* m_painter = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/fatal_failure.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win_app.h"
@@ -55,6 +56,8 @@ void WriteStandard(bool toError, std::string_view text) {
 }  // namespace
 
 int AfxWinMain(int, char**) {
+  // A failure that ends the program later says why on the same standard error.
+  SetFailureOutput(WriteStandard);
   const auto status = StartApplication(win32::ApplicationName(), Arguments(), WriteStandard);
   if (status) return *status;
   CWin32Platform platform;
