@@ -9,7 +9,10 @@
 #include "editing/file_name_text.h"
 #include "editing/picture_placement.h"
 #include "editing/pointer_geometry.h"
-#include "platform/picture_save.h"
+#include "picture/bmp_encoder.h"
+#include "picture/file_system.h"
+#include "picture/picture_limits.h"
+#include "picture/replacing_write.h"
 #include "platform/win_app.h"
 #include "platform/window_backend.h"
 #include "shell/automaton_dlg.h"
@@ -149,7 +152,7 @@ void CAutomatonDlg::OnSaveImage() {
   const std::optional<std::string> path =
       Backend()->GetSaveFileName("field-" + std::to_string(generation) + ".bmp");
   if (!path) return;
-  if (const auto failure = WriteFileReplacing(*path, EncodeBmp24(image))) {
+  if (const auto failure = WriteFileReplacing(*path, EncodeBmp24(image), SystemFileSystem())) {
     const CWinApp* app = AfxGetApp();
     MessageBox("The file \"" + *path + "\" could not be saved:\n" + *failure,
                app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
