@@ -24,12 +24,19 @@ std::string TemporaryNameFor(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                              std::span<const std::uint8_t> bytes,
-                                              IFileSystem& files) {
+std::optional<CReplacingWriteFailure> WriteFileReplacing(const std::string& path,
+                                                         std::span<const std::uint8_t> bytes,
+                                                         IFileSystem& files) {
   const std::string temporary = TemporaryNameFor(path);
-  std::optional<std::string> failure = files.WriteNewFile(temporary, bytes);
-  if (!failure) failure = files.PutInPlace(temporary, path);
-  if (failure) files.RemoveFile(temporary);
+  std::optional<std::string> reason = files.WriteNewFile(temporary, bytes);
+  if (!reason) reason = files.PutInPlace(temporary, path);
+  if (!reason) return std::nullopt;
+  CReplacingWriteFailure failure{*reason, {}, {}};
+  // A temporary file left behind holds a part of the picture under a hidden name in the user's
+  // folder: the user is told its name, so that it can be removed by hand.
+  if (const auto stray = files.RemoveFile(temporary)) {
+    failure.strayFile = temporary;
+    failure.strayReason = *stray;
+  }
   return failure;
 }

@@ -11,9 +11,18 @@
 
 #include "picture/file_system.h"
 
+// Why a replacing write failed, and what it could not clean up after itself.
+struct CReplacingWriteFailure {
+  std::string reason;
+  // The temporary file (UTF-8), when it could not be removed after the failure and is left in
+  // the target's folder, and the system's reason it could not be removed; both empty otherwise.
+  std::string strayFile;
+  std::string strayReason;
+};
+
 // Writes bytes to path (UTF-8) through a new file beside it that then replaces path; nothing
-// when it worked, otherwise the reason, and then path is as it was and the temporary file is
-// gone.
-std::optional<std::string> WriteFileReplacing(const std::string& path,
-                                              std::span<const std::uint8_t> bytes,
-                                              IFileSystem& files);
+// when it worked. Otherwise path is as it was and the failure says why, and the temporary file
+// is gone unless the failure names it.
+std::optional<CReplacingWriteFailure> WriteFileReplacing(const std::string& path,
+                                                         std::span<const std::uint8_t> bytes,
+                                                         IFileSystem& files);

@@ -1,6 +1,7 @@
 // The BMP writer and the replacing write: what the writer puts in each header field and row, that
 // the program's own decoder reads every size back cell for cell, and that a write that fails at
-// any step (no folder, a full disk, a rename refused) leaves the old file and no temporary file.
+// any step (no folder, a full disk, a rename refused) leaves the old file and no temporary file,
+// or names the temporary file when it cannot be removed either.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -73,11 +74,12 @@ void Put(const std::string& path, const std::string& contents) {
 }
 
 // The system's file system with failures put in on request: a write that stops after its first
-// byte and says the disk is full, and a move that the system refuses.
+// byte and says the disk is full, a move and a removal that the system refuses.
 class CFailingFiles : public IFileSystem {
  public:
   bool writeFails = false;
   std::optional<std::string> replaceFailure;
+  std::optional<std::string> removeFailure;
   std::string temporary;  // the name the last write was given
 
   std::variant<std::unique_ptr<IReadableFile>, CFileFailure> OpenForReading(
@@ -95,7 +97,7 @@ class CFailingFiles : public IFileSystem {
     return replaceFailure ? replaceFailure : m_system.PutInPlace(from, to);
   }
   std::optional<std::string> RemoveFile(const std::string& path) override {
-    return m_system.RemoveFile(path);
+    return removeFailure ? removeFailure : m_system.RemoveFile(path);
   }
 
  private:
@@ -103,8 +105,8 @@ class CFailingFiles : public IFileSystem {
 };
 
 // A replacing write on the system's file system as it is.
-std::optional<std::string> WriteOnTheSystem(const std::string& path,
-                                            std::span<const std::uint8_t> bytes) {
+std::optional<CReplacingWriteFailure> WriteOnTheSystem(const std::string& path,
+                                                       std::span<const std::uint8_t> bytes) {
   return WriteFileReplacing(path, bytes, SystemFileSystem());
 }
 
@@ -169,7 +171,8 @@ TEST(ReplacingWrite, ANameThatCannotBeMadeIsRefusedWithTheSystemsReason) {
     SCOPED_TRACE(target);
     const auto failure = WriteOnTheSystem(target, {{1, 2}});
     ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_EQ(failure->strayFile, "");
   }
   EXPECT_EQ(Contents(folder.File("plain")), "old");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
@@ -187,11 +190,32 @@ TEST(ReplacingWrite, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
     files.writeFails = !renameFails;
     if (renameFails) files.replaceFailure = "refused";
     const auto failure = WriteFileReplacing(target, {{1, 2, 3}}, files);
-    EXPECT_EQ(failure, renameFails ? "refused" : "No space left on device");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->reason, renameFails ? "refused" : "No space left on device");
+    EXPECT_EQ(failure->strayFile, "");
+    EXPECT_EQ(failure->strayReason, "");
     EXPECT_EQ(fs::path(files.temporary).parent_path(), folder.path);
     EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
   }
+}
+
+// A temporary file that cannot be removed after a failure is named with the system's reason,
+// beside the reason the write failed, and is there as named.
+TEST(ReplacingWrite, ATemporaryFileThatCannotBeRemovedIsNamedWithTheReason) {
+  Folder folder;
+  const std::string target = folder.File("field.bmp");
+  Put(target, "old");
+  CFailingFiles files;
+  files.replaceFailure = "refused";
+  files.removeFailure = "Read-only file system";
+  const auto failure = WriteFileReplacing(target, {{1, 2, 3}}, files);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->reason, "refused");
+  EXPECT_EQ(failure->strayFile, files.temporary);
+  EXPECT_EQ(failure->strayReason, "Read-only file system");
+  EXPECT_EQ(Contents(failure->strayFile), std::string("\1\2\3"));
+  EXPECT_EQ(Contents(target), "old");
 }
 
 #ifndef _WIN32
@@ -210,7 +234,7 @@ TEST(ReplacingWrite, AFileSizeLimitKeepsTheOldFileAndSaysWhy) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const std::vector<std::uint8_t> big(1 << 20, 0x5A);
     const auto failure = WriteOnTheSystem(target, big);
-    std::ofstream(reasonFile) << failure.value_or("");
+    std::ofstream(reasonFile) << (failure ? failure->reason : "");
     ::_exit(failure ? 0 : 1);
   }
   int status = 0;
