@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cassert>
 
-#include "editing/file_name_text.h"
+#include "editing/file_messages.h"
 #include "editing/picture_placement.h"
 #include "editing/pointer_geometry.h"
-#include "platform/picture_save.h"
+#include "picture/bmp_encoder.h"
+#include "picture/file_system.h"
+#include "picture/picture_limits.h"
+#include "picture/replacing_write.h"
 #include "platform/win_app.h"
 #include "platform/window_backend.h"
 #include "shell/automaton_dlg.h"
@@ -114,9 +117,8 @@ void CAutomatonDlg::LoadPicture(const std::string& path) {
   const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(path, MAX_IMPORT_PIXELS);
   if (!loaded.ok) {
     const CWinApp* app = AfxGetApp();
-    MessageBox(
-        "The file \"" + FileNameText(path) + "\" could not be read as a bitmap:\n" + loaded.error,
-        app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+    MessageBox(LoadFailureMessage(path, loaded.error),
+               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
     return;
   }
   CTicketLock lock(m_fieldLock);
@@ -149,9 +151,9 @@ void CAutomatonDlg::OnSaveImage() {
   const std::optional<std::string> path =
       Backend()->GetSaveFileName("field-" + std::to_string(generation) + ".bmp");
   if (!path) return;
-  if (const auto failure = WriteFileReplacing(*path, EncodeBmp24(image))) {
+  if (const auto failure = WriteFileReplacing(*path, EncodeBmp24(image), SystemFileSystem())) {
     const CWinApp* app = AfxGetApp();
-    MessageBox("The file \"" + *path + "\" could not be saved:\n" + *failure,
+    MessageBox(SaveFailureMessage(*path, *failure),
                app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
   }
 }

@@ -4,11 +4,6 @@
 // middle; no cell outside the live area is ever written.
 #pragma once
 
-#include "platform/platform.h"
-#include "platform/window_types.h"
-
-// The largest picture that is loaded, in pixels (4096 x 4096): 64 MiB of cells at most. Larger
-// pictures are refused before they are decoded.
-constexpr std::int64_t MAX_IMPORT_PIXELS = std::int64_t{16} * 1024 * 1024;
+#include "picture/picture.h"
 
 void PlacePicture(COLORREF* cells, int width, int height, const CLoadedImage& image);

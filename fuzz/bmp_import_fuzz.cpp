@@ -14,7 +14,8 @@
 
 #include "core/cell_grid.h"
 #include "editing/picture_placement.h"
-#include "platform/bmp_decoder.h"
+#include "picture/bmp_decoder.h"
+#include "picture/picture_limits.h"
 #include "shell/automaton_dlg.h"
 
 namespace {

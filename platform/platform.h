@@ -4,28 +4,13 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "picture/picture.h"
 #include "platform/window_types.h"
 
 class CDialog;
 
 using AFX_THREADPROC = UINT (*)(void* param);
-
-// A decoded picture: width x height cell colours in rows from the top, red in the low byte.
-struct CLoadedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<COLORREF> pixels;
-  COLORREF Pixel(int i, int j) const { return pixels[static_cast<std::size_t>(j) * width + i]; }
-};
-
-// Either a picture or the reason it could not be read.
-struct CImageLoadResult {
-  bool ok = false;
-  CLoadedImage image;
-  std::string error;
-};
 
 class IPlatform {
  public:

@@ -1,28 +1,15 @@
 // Plain value types shared by the platform layer and the program: points, sizes, rectangles,
-// colours and the handful of integer aliases the window code is written with.
+// colours (the picture library's, which the window shows) and the handful of integer aliases the
+// window code is written with.
 #pragma once
 
 #include <cstdint>
 
+#include "picture/colour.h"
+
 using UINT = std::uint32_t;
 using LPARAM = std::intptr_t;
 using INT_PTR = std::intptr_t;
-
-// A colour as the program stores it: red in bits 0-7, green in 8-15, blue in 16-23, top byte 0.
-using COLORREF = std::uint32_t;
-
-constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return COLORREF{r} | (COLORREF{g} << 8) | (COLORREF{b} << 16);
-}
-constexpr std::uint8_t GetRValue(COLORREF c) {
-  return static_cast<std::uint8_t>(c);
-}
-constexpr std::uint8_t GetGValue(COLORREF c) {
-  return static_cast<std::uint8_t>(c >> 8);
-}
-constexpr std::uint8_t GetBValue(COLORREF c) {
-  return static_cast<std::uint8_t>(c >> 16);
-}
 
 // Command ids the dialog manager itself sends.
 constexpr int IDOK = 1;

@@ -1,6 +1,7 @@
 // CQtPlatform: the platform services on Qt 6, on the shared modal runs and workers of
 // CWindowPlatform: it serves Qt's events while a run waits for its workers, raises a worker's
-// priority as Linux allows and hands the bytes of BMP files to our own decoder.
+// priority as Linux allows and reads BMP files through the picture library on the system's
+// file system.
 #pragma once
 
 #include <QCoreApplication>

@@ -48,6 +48,7 @@
 #undef GetWindowText
 #undef AppendMenu
 
+#include "platform/win32/win32_text.h"
 #include "platform/window_types.h"
 
 #include <string>
@@ -55,9 +56,6 @@
 
 namespace win32 {
 
-// UTF-8, as the program holds its texts, to the system's UTF-16 and back.
-std::wstring Widen(std::string_view text);
-std::string Narrow(const wchar_t* text, int length = -1);
 // The program's name: the executable's file name without its folder and its extension.
 std::string ApplicationName();
 

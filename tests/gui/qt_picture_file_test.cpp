@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/cell_grid.h"
-#include "platform/picture_file.h"
 #include "platform/qt/qt_platform.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/picture_file_cases.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp_decoder.h"
+#include "picture/bmp_decoder.h"
+#include "picture/picture_limits.h"
 #include "tests/support/bmp_cases.h"
 #include "tests/support/bmp_writer.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/bmp_decoder.h"
+#include "picture/bmp_decoder.h"
 #include "tests/support/test_window.h"
 #include "tests/window/temp_folder.h"
 

@@ -1,6 +1,7 @@
-// The shared reading of a picture file, against a file whose reads a test scripts: the size
-// given before reading bounds what is read, whether the file grows, shrinks or comes in pieces.
-#include "platform/picture_file.h"
+// The shared reading of a picture file, against a file system whose answers a test scripts: the
+// size given before reading bounds what is read, whether the file grows, shrinks or comes in
+// pieces; what the file is, and every failure of the system, decides the refusal before a read.
+#include "picture/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,52 +14,94 @@
 
 namespace {
 
-// A file's contents as the reads find them, handed out at most `piece` bytes at a time.
-class CScriptedFile {
- public:
-  CScriptedFile(std::vector<std::uint8_t> contents, std::size_t piece)
-      : m_contents(std::move(contents)), m_piece(piece) {}
+// A file's contents as the reads find them, handed out at most `piece` bytes at a time, with
+// the status the system gives before the first read and what the test watches of it.
+struct CScript {
+  std::vector<std::uint8_t> contents;
+  std::size_t piece = 1 << 20;
+  std::variant<CFileStatus, CFileFailure> status = CFileStatus{};
+  std::optional<CFileFailure> openFailure;
+  // The read, counted from 1, that fails with this failure.
+  int failingRead = 0;
+  CFileFailure readFailure;
 
-  PictureFileRead Reader() {
-    return [this](std::uint8_t* into, std::size_t count) {
-      ++m_reads;
-      m_asked = std::max(m_asked, m_at + count);
-      const std::size_t n = std::min({count, m_piece, m_contents.size() - m_at});
-      std::memcpy(into, m_contents.data() + m_at, n);
-      m_at += n;
-      return n;
-    };
+  int reads = 0;
+  std::size_t at = 0;
+  std::size_t asked = 0;  // the furthest position in the file that any read asked to reach
+  bool open = false;
+};
+
+class CScriptedFile : public IReadableFile {
+ public:
+  explicit CScriptedFile(CScript& script) : m_script(script) { m_script.open = true; }
+  ~CScriptedFile() override { m_script.open = false; }
+  std::variant<CFileStatus, CFileFailure> Status() override { return m_script.status; }
+  std::variant<std::size_t, CFileFailure> Read(std::uint8_t* into, std::size_t count) override {
+    CScript& s = m_script;
+    if (++s.reads == s.failingRead) return s.readFailure;
+    s.asked = std::max(s.asked, s.at + count);
+    const std::size_t n = std::min({count, s.piece, s.contents.size() - s.at});
+    std::memcpy(into, s.contents.data() + s.at, n);
+    s.at += n;
+    return n;
   }
-  int Reads() const { return m_reads; }
-  // The furthest position in the file that any read asked to reach.
-  std::size_t Asked() const { return m_asked; }
 
  private:
-  std::vector<std::uint8_t> m_contents;
-  std::size_t m_piece;
-  std::size_t m_at = 0;
-  std::size_t m_asked = 0;
-  int m_reads = 0;
+  CScript& m_script;
+};
+
+class CScriptedFiles : public IFileSystem {
+ public:
+  explicit CScriptedFiles(CScript& script) : m_script(script) {}
+  std::variant<std::unique_ptr<IReadableFile>, CFileFailure> OpenForReading(
+      const std::string&) override {
+    if (m_script.openFailure) return *m_script.openFailure;
+    return std::make_unique<CScriptedFile>(m_script);
+  }
+  std::optional<std::string> WriteNewFile(const std::string&,
+                                          std::span<const std::uint8_t>) override {
+    return "read only";
+  }
+  std::optional<std::string> PutInPlace(const std::string&, const std::string&) override {
+    return "read only";
+  }
+  std::optional<std::string> RemoveFile(const std::string&) override { return "read only"; }
+
+ private:
+  CScript& m_script;
 };
 
 const BmpPicture PICTURE = bmp_cases::Plain(24);
 const std::vector<std::uint8_t> FILE_BYTES = BmpBytes(PICTURE, 24);
 
-TEST(PictureFile, IsReadWholeInPiecesOfAnySize) {
+// A regular file of FILE_BYTES.size() bytes as the system gives it, holding `contents`.
+CScript RegularFile(std::vector<std::uint8_t> contents, std::size_t piece) {
+  CScript script;
+  script.contents = std::move(contents);
+  script.piece = piece;
+  script.status =
+      CFileStatus{CFileStatus::Kind::Regular, static_cast<std::int64_t>(FILE_BYTES.size())};
+  return script;
+}
+
+CImageLoadResult Read(CScript& script) {
+  CScriptedFiles files(script);
+  return ReadPictureFile("picture.bmp", BMP_CASE_MAX_PIXELS, files);
+}
+
+TEST(PictureFile, IsReadWholeInPiecesOfAnySizeAndClosed) {
   for (std::size_t piece : {std::size_t{1}, std::size_t{7}, FILE_BYTES.size()}) {
-    CScriptedFile file(FILE_BYTES, piece);
-    const CImageLoadResult loaded = ReadPictureFile(static_cast<std::int64_t>(FILE_BYTES.size()),
-                                                    file.Reader(), BMP_CASE_MAX_PIXELS);
+    CScript script = RegularFile(FILE_BYTES, piece);
+    const CImageLoadResult loaded = Read(script);
     ASSERT_TRUE(loaded.ok) << "pieces of " << piece << ": " << loaded.error;
     EXPECT_EQ(loaded.image.pixels, PICTURE.pixels) << "pieces of " << piece;
+    EXPECT_FALSE(script.open) << "pieces of " << piece;
   }
 }
 
 TEST(PictureFile, ThatShrinksWhileItIsReadIsRefusedAsShort) {
-  const std::vector<std::uint8_t> shrunk(FILE_BYTES.begin(), FILE_BYTES.end() - 10);
-  CScriptedFile file(shrunk, 16);
-  const CImageLoadResult loaded = ReadPictureFile(static_cast<std::int64_t>(FILE_BYTES.size()),
-                                                  file.Reader(), BMP_CASE_MAX_PIXELS);
+  CScript script = RegularFile({FILE_BYTES.begin(), FILE_BYTES.end() - 10}, 16);
+  const CImageLoadResult loaded = Read(script);
   EXPECT_FALSE(loaded.ok);
   EXPECT_EQ(loaded.error, "the file ends before its picture does");
 }
@@ -68,41 +111,72 @@ TEST(PictureFile, ThatShrinksWhileItIsReadIsRefusedAsShort) {
 TEST(PictureFile, ThatGrowsWhileItIsReadIsReadToTheSizeItHad) {
   std::vector<std::uint8_t> grown = FILE_BYTES;
   grown.insert(grown.end(), 4096, 0xEE);
-  CScriptedFile file(grown, 16);
-  const CImageLoadResult loaded = ReadPictureFile(static_cast<std::int64_t>(FILE_BYTES.size()),
-                                                  file.Reader(), BMP_CASE_MAX_PIXELS);
+  CScript script = RegularFile(grown, 16);
+  const CImageLoadResult loaded = Read(script);
   ASSERT_TRUE(loaded.ok) << loaded.error;
   EXPECT_EQ(loaded.image.pixels, PICTURE.pixels);
-  EXPECT_EQ(file.Asked(), FILE_BYTES.size());
+  EXPECT_EQ(script.asked, FILE_BYTES.size());
 }
 
-TEST(PictureFile, Over65MiBIsRefusedWithoutARead) {
-  CScriptedFile file(FILE_BYTES, FILE_BYTES.size());
-  const CImageLoadResult loaded =
-      ReadPictureFile(BMP_CASE_MAX_FILE_BYTES + 1, file.Reader(), BMP_CASE_MAX_PIXELS);
-  EXPECT_FALSE(loaded.ok);
-  EXPECT_EQ(loaded.error, BMP_CASE_TOO_LARGE_FILE);
-  EXPECT_EQ(file.Reads(), 0);
+// What the file is and what the system says before the first read decide the refusal, and the
+// file is not read; whatever was opened is closed again.
+TEST(PictureFile, IsRefusedBeforeAReadForWhatItIsOrTheSystemsFailure) {
+  const struct {
+    const char* name;
+    std::optional<CFileFailure> openFailure;
+    std::variant<CFileStatus, CFileFailure> status;
+    std::string told;
+  } cases[] = {
+      {"folder", std::nullopt, CFileStatus{CFileStatus::Kind::Folder, 4096}, "it is a folder"},
+      {"device", std::nullopt, CFileStatus{CFileStatus::Kind::Other, 0},
+       "it is not a regular file"},
+      {"over 65 MiB", std::nullopt,
+       CFileStatus{CFileStatus::Kind::Regular, BMP_CASE_MAX_FILE_BYTES + 1},
+       BMP_CASE_TOO_LARGE_FILE},
+      {"open refused", CFileFailure{PictureFileFault::AccessDenied, "Permission denied"},
+       CFileStatus{}, "permission to read it is denied"},
+      {"open failed in the system's words", CFileFailure{PictureFileFault::CannotOpen, "Busy"},
+       CFileStatus{}, "Busy"},
+      {"status failed", std::nullopt, CFileFailure{PictureFileFault::CannotOpen, "Stale handle"},
+       "Stale handle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScript script = RegularFile(FILE_BYTES, FILE_BYTES.size());
+    script.openFailure = c.openFailure;
+    script.status = c.status;
+    const CImageLoadResult loaded = Read(script);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error, c.told);
+    EXPECT_EQ(script.reads, 0);
+    EXPECT_FALSE(script.open);
+  }
 }
 
-// A read that fails part way is a read error, not a file that ends early.
+// A read that fails part way is a read error, not a file that ends early, whatever fault the
+// system's code maps to; the system's words follow ours.
 TEST(PictureFile, AFailedReadIsReportedAsAReadError) {
-  std::size_t reads = 0;
-  const CImageLoadResult loaded = ReadPictureFile(
-      static_cast<std::int64_t>(FILE_BYTES.size()),
-      [&](std::uint8_t* into, std::size_t count) -> std::optional<std::size_t> {
-        if (++reads > 1) return std::nullopt;
-        const std::size_t n = std::min<std::size_t>(count, 20);
-        std::memcpy(into, FILE_BYTES.data(), n);
-        return n;
-      },
-      BMP_CASE_MAX_PIXELS);
-  EXPECT_FALSE(loaded.ok);
-  EXPECT_EQ(loaded.error, "the system failed to read it");
-  EXPECT_EQ(reads, 2u) << "read on after a failure";
+  const struct {
+    CFileFailure failure;
+    const char* told;
+  } cases[] = {
+      {{PictureFileFault::ReadError, ""}, "the system failed to read it"},
+      {{PictureFileFault::AccessDenied, "Input/output error"},
+       "the system failed to read it (Input/output error)"},
+  };
+  for (const auto& c : cases) {
+    CScript script = RegularFile(FILE_BYTES, 20);
+    script.failingRead = 2;
+    script.readFailure = c.failure;
+    const CImageLoadResult loaded = Read(script);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error, c.told);
+    EXPECT_EQ(script.reads, 2) << "read on after a failure";
+    EXPECT_FALSE(script.open);
+  }
 }
 
-// Every errno value the layers may meet, to its words; the others keep the system's own.
+// Every errno value the systems may meet, to its words; the others keep the system's own.
 TEST(PictureFile, TheSystemsErrorsAreToldInPlainWords) {
   const struct {
     int error;
@@ -120,7 +194,7 @@ TEST(PictureFile, TheSystemsErrorsAreToldInPlainWords) {
       {ENOMEM, nullptr},
   };
   for (const auto& c : cases) {
-    const CImageLoadResult refused = PictureFileErrnoFailure(c.error);
+    const CImageLoadResult refused = PictureFileFailure(ErrnoFileFailure(c.error));
     EXPECT_FALSE(refused.ok);
     // A read error keeps the system's words after ours; the others are the system's alone.
     const std::string system = std::strerror(c.error);

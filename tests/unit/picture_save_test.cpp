@@ -1,6 +1,7 @@
 // The BMP writer and the replacing write: what the writer puts in each header field and row, that
 // the program's own decoder reads every size back cell for cell, and that a write that fails at
-// any step (no folder, a full disk, a rename refused) leaves the old file and no temporary file.
+// any step (no folder, a full disk, a rename refused) leaves the old file and no temporary file,
+// or names the temporary file when it cannot be removed either.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp_decoder.h"
-#include "platform/picture_save.h"
+#include "picture/bmp_decoder.h"
+#include "picture/bmp_encoder.h"
+#include "picture/replacing_write.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -71,6 +73,43 @@ void Put(const std::string& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
 
+// The system's file system with failures put in on request: a write that stops after its first
+// byte and says the disk is full, a move and a removal that the system refuses.
+class CFailingFiles : public IFileSystem {
+ public:
+  bool writeFails = false;
+  std::optional<std::string> replaceFailure;
+  std::optional<std::string> removeFailure;
+  std::string temporary;  // the name the last write was given
+
+  std::variant<std::unique_ptr<IReadableFile>, CFileFailure> OpenForReading(
+      const std::string& path) override {
+    return m_system.OpenForReading(path);
+  }
+  std::optional<std::string> WriteNewFile(const std::string& path,
+                                          std::span<const std::uint8_t> bytes) override {
+    temporary = path;
+    if (!writeFails) return m_system.WriteNewFile(path, bytes);
+    const auto failure = m_system.WriteNewFile(path, bytes.first(1));
+    return failure ? failure : std::optional<std::string>("No space left on device");
+  }
+  std::optional<std::string> PutInPlace(const std::string& from, const std::string& to) override {
+    return replaceFailure ? replaceFailure : m_system.PutInPlace(from, to);
+  }
+  std::optional<std::string> RemoveFile(const std::string& path) override {
+    return removeFailure ? removeFailure : m_system.RemoveFile(path);
+  }
+
+ private:
+  IFileSystem& m_system = SystemFileSystem();
+};
+
+// A replacing write on the system's file system as it is.
+std::optional<CReplacingWriteFailure> WriteOnTheSystem(const std::string& path,
+                                                       std::span<const std::uint8_t> bytes) {
+  return WriteFileReplacing(path, bytes, SystemFileSystem());
+}
+
 TEST(BmpEncoder, WritesTheHeadersOfAnUncompressedBottomUp24BitFile) {
   const CLoadedImage image = Pattern(5, 3);
   const std::vector<std::uint8_t> file = EncodeBmp24(image);
@@ -115,9 +154,9 @@ TEST(ReplacingWrite, WritesANewFileAndReplacesAnOldOneLeavingNothingElse) {
   Folder folder;
   const std::string target = folder.File("field-7.bmp");
   const std::vector<std::uint8_t> first = {1, 2, 3}, second = {9, 8, 7, 6};
-  EXPECT_EQ(WriteFileReplacing(target, first), std::nullopt);
+  EXPECT_EQ(WriteOnTheSystem(target, first), std::nullopt);
   EXPECT_EQ(Contents(target), std::string("\1\2\3"));
-  EXPECT_EQ(WriteFileReplacing(target, second), std::nullopt);
+  EXPECT_EQ(WriteOnTheSystem(target, second), std::nullopt);
   EXPECT_EQ(Contents(target), std::string("\11\10\7\6"));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"field-7.bmp"});
 }
@@ -130,9 +169,10 @@ TEST(ReplacingWrite, ANameThatCannotBeMadeIsRefusedWithTheSystemsReason) {
   const std::string targets[] = {folder.File("missing/field.bmp"), folder.File("plain/field.bmp")};
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
-    const std::optional<std::string> failure = WriteFileReplacing(target, {{1, 2}});
+    const auto failure = WriteOnTheSystem(target, {{1, 2}});
     ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_EQ(failure->strayFile, "");
   }
   EXPECT_EQ(Contents(folder.File("plain")), "old");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
@@ -146,22 +186,36 @@ TEST(ReplacingWrite, AFailedStepKeepsTheOldFileAndRemovesTheTemporaryOne) {
     Folder folder;
     const std::string target = folder.File("field.bmp");
     Put(target, "old");
-    CFileWriteSeam seam = SystemFileWrites();
-    std::string temporary;
-    const auto write = seam.writeNew;
-    seam.writeNew = [&](const std::string& path, std::span<const std::uint8_t> bytes) {
-      temporary = path;
-      const auto failure = write(path, bytes.first(renameFails ? bytes.size() : 1));
-      return renameFails ? failure : std::optional<std::string>("No space left on device");
-    };
-    if (renameFails)
-      seam.replace = [](const std::string&, const std::string&) { return "refused"; };
-    const auto failure = WriteFileReplacing(target, {{1, 2, 3}}, seam);
-    EXPECT_EQ(failure, renameFails ? "refused" : "No space left on device");
-    EXPECT_EQ(fs::path(temporary).parent_path(), folder.path);
+    CFailingFiles files;
+    files.writeFails = !renameFails;
+    if (renameFails) files.replaceFailure = "refused";
+    const auto failure = WriteFileReplacing(target, {{1, 2, 3}}, files);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->reason, renameFails ? "refused" : "No space left on device");
+    EXPECT_EQ(failure->strayFile, "");
+    EXPECT_EQ(failure->strayReason, "");
+    EXPECT_EQ(fs::path(files.temporary).parent_path(), folder.path);
     EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
   }
+}
+
+// A temporary file that cannot be removed after a failure is named with the system's reason,
+// beside the reason the write failed, and is there as named.
+TEST(ReplacingWrite, ATemporaryFileThatCannotBeRemovedIsNamedWithTheReason) {
+  Folder folder;
+  const std::string target = folder.File("field.bmp");
+  Put(target, "old");
+  CFailingFiles files;
+  files.replaceFailure = "refused";
+  files.removeFailure = "Read-only file system";
+  const auto failure = WriteFileReplacing(target, {{1, 2, 3}}, files);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->reason, "refused");
+  EXPECT_EQ(failure->strayFile, files.temporary);
+  EXPECT_EQ(failure->strayReason, "Read-only file system");
+  EXPECT_EQ(Contents(failure->strayFile), std::string("\1\2\3"));
+  EXPECT_EQ(Contents(target), "old");
 }
 
 #ifndef _WIN32
@@ -179,8 +233,8 @@ TEST(ReplacingWrite, AFileSizeLimitKeepsTheOldFileAndSaysWhy) {
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const std::vector<std::uint8_t> big(1 << 20, 0x5A);
-    const std::optional<std::string> failure = WriteFileReplacing(target, big);
-    std::ofstream(reasonFile) << failure.value_or("");
+    const auto failure = WriteOnTheSystem(target, big);
+    std::ofstream(reasonFile) << (failure ? failure->reason : "");
     ::_exit(failure ? 0 : 1);
   }
   int status = 0;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/cell_grid.h"
+#include "picture/picture_file.h"
+#include "platform/win32/win32_file_system.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/picture_file_cases.h"
 #include "tests/win32/win32_session.h"
@@ -61,9 +63,10 @@ TEST(PictureFileErrors, TheMappingOfTheSystemsErrors) {
       {ERROR_SHARING_VIOLATION, PictureFileFault::CannotOpen},
   };
   for (const auto& c : cases) EXPECT_EQ(Win32PictureFileFault(c.error), c.fault) << c.error;
-  EXPECT_EQ(Win32PictureFileFailure(ERROR_ACCESS_DENIED).error, PICTURE_FILE_ACCESS_DENIED);
+  EXPECT_EQ(PictureFileFailure(Win32FileFailure(ERROR_ACCESS_DENIED)).error,
+            PICTURE_FILE_ACCESS_DENIED);
   // An error without words of ours keeps the system's own.
-  EXPECT_FALSE(Win32PictureFileFailure(ERROR_SHARING_VIOLATION).error.empty());
+  EXPECT_FALSE(PictureFileFailure(Win32FileFailure(ERROR_SHARING_VIOLATION)).error.empty());
 }
 
 // A file that another program holds open without sharing: the system denies the read.

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cell_grid.h"
-#include "platform/bmp_decoder.h"
+#include "picture/bmp_decoder.h"
 #include "tests/support/naive_step.h"
 #include "tests/window/temp_folder.h"
 #include "tests/window/window_driver.h"

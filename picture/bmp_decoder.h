@@ -7,12 +7,8 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
-#include "platform/platform.h"
+#include "picture/picture.h"
 
 // The picture in `file`, at most maxPixels pixels, or the reason it cannot be read.
 CImageLoadResult DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels);
-
-// The reason given for a picture of width x height pixels when at most maxPixels can be read.
-std::string PictureTooLargeReason(std::int64_t width, std::int64_t height, std::int64_t maxPixels);

@@ -2,13 +2,15 @@
 // limit first, before a single pixel is allocated; then the rows are decoded with every read
 // inside the file. Channels of any width reach the full 8-bit range, rounded, so white stays
 // white at every depth.
-#include "platform/bmp_decoder.h"
+#include "picture/bmp_decoder.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "picture/picture_limits.h"
 
 namespace {
 
@@ -33,18 +35,6 @@ std::string Hex(std::uint32_t v) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", v);
   return text;
-}
-
-// A number as a reader takes it in at a glance: 4096 as it is, 16777216 as 16,777,216.
-std::string Readable(std::int64_t n) {
-  const std::string digits = std::to_string(n);
-  if (n < 10000) return digits;
-  std::string out;
-  for (std::size_t k = 0; k < digits.size(); ++k) {
-    if (k > 0 && (digits.size() - k) % 3 == 0) out.push_back(',');
-    out.push_back(digits[k]);
-  }
-  return out;
 }
 
 // One colour channel of a pixel word: where its bits lie and how its levels map to 0..255.
@@ -331,17 +321,6 @@ std::string DecodeRle(Bytes f, const Layout& l, std::vector<COLORREF>& pixels) {
 }
 
 }  // namespace
-
-std::string PictureTooLargeReason(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
-  std::string reason = "the picture is " + Readable(width) + " x " + Readable(height) +
-                       " pixels, and the largest that can be read is " + Readable(maxPixels) +
-                       " pixels";
-  auto side = static_cast<std::int64_t>(std::llround(std::sqrt(static_cast<double>(maxPixels))));
-  if (side > 0 && side * side == maxPixels) {
-    reason += " (" + Readable(side) + " x " + Readable(side) + ")";
-  }
-  return reason;
-}
 
 CImageLoadResult DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels) {
   CImageLoadResult result;
