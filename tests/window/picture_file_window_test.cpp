@@ -147,10 +147,16 @@ TEST(ShrinkingPicture, EachLoadIsTheWholePictureOrARefusal) {
       }
     }
     CShrinkingFile file(path, BmpBytes(picture, 24));
+    // The cycles are counted however the loop ends, so that a failure's report tells them too.
+    struct CountCycles {
+      const CShrinkingFile& file;
+      int& cycles;
+      ~CountCycles() { cycles = file.Cycles(); }
+    } count{file, cycles};
     for (int load = 0; load < 100; ++load) {
       const std::vector<COLORREF> before = Cells(d->Dlg());
       const Chosen chosen = ChooseInTheDialog(*d, path);
-      ASSERT_TRUE(chosen.taken);
+      ASSERT_TRUE(chosen.taken) << "load " << load;
       if (chosen.warning) {
         ++refused;
         EXPECT_EQ(chosen.warning->rfind("The file \"" + path + "\" could not be read", 0), 0u)
@@ -161,7 +167,6 @@ TEST(ShrinkingPicture, EachLoadIsTheWholePictureOrARefusal) {
         ASSERT_EQ(Cells(d->Dlg()), loadedCells) << "a load brought in part of it, load " << load;
       }
     }
-    cycles = file.Cycles();
   });
   std::printf("100 loads: %d whole, %d refused, while the file was cut %d times\n", whole, refused,
               cycles);
