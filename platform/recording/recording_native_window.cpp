@@ -85,21 +85,6 @@ void CRecordingNativeWindow::ClearRecords() {
   m_invalidates = 0;
 }
 
-std::vector<RecordedEvent> CRecordingNativeWindow::Events() const {
-  std::scoped_lock lock(m_mutex);
-  return m_events;
-}
-
-std::vector<int> CRecordingNativeWindow::ProgressPositions() const {
-  std::scoped_lock lock(m_mutex);
-  return m_positions;
-}
-
-int CRecordingNativeWindow::InvalidateCount() const {
-  std::scoped_lock lock(m_mutex);
-  return m_invalidates;
-}
-
 std::vector<int> CRecordingNativeWindow::EnableSequence(bool enable) const {
   std::scoped_lock lock(m_mutex);
   std::vector<int> ids;
@@ -116,26 +101,6 @@ std::vector<std::string> CRecordingNativeWindow::MessageTexts() const {
     if (e.kind == RecordedEvent::Kind::MessageBox) texts.push_back(e.text);
   }
   return texts;
-}
-
-std::vector<std::string> CRecordingNativeWindow::MessageCaptions() const {
-  std::scoped_lock lock(m_mutex);
-  return m_messageCaptions;
-}
-
-std::vector<UINT> CRecordingNativeWindow::PostedCommands() const {
-  std::scoped_lock lock(m_mutex);
-  return m_posted;
-}
-
-int CRecordingNativeWindow::ProgressLower() const {
-  std::scoped_lock lock(m_mutex);
-  return m_progressLower;
-}
-
-int CRecordingNativeWindow::ProgressUpper() const {
-  std::scoped_lock lock(m_mutex);
-  return m_progressUpper;
 }
 
 bool CRecordingNativeWindow::MenuEntryEnabled(UINT commandId) const {

@@ -61,17 +61,17 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   // Switched off, the core runs with no tap, as on a real layer.
   void SetRecording(bool on);
   void ClearRecords();
-  std::vector<RecordedEvent> Events() const;
-  std::vector<int> ProgressPositions() const;
-  int InvalidateCount() const;
+  std::vector<RecordedEvent> Events() const { return Copy(m_events); }
+  std::vector<int> ProgressPositions() const { return Copy(m_positions); }
+  int InvalidateCount() const { return Copy(m_invalidates); }
   std::vector<int> EnableSequence(bool enable) const;  // ids, in order
   std::vector<std::string> MessageTexts() const;
-  std::vector<std::string> MessageCaptions() const;
+  std::vector<std::string> MessageCaptions() const { return Copy(m_messageCaptions); }
   // The commands posted since the wake-ups were last served, oldest first.
-  std::vector<UINT> PostedCommands() const;
+  std::vector<UINT> PostedCommands() const { return Copy(m_posted); }
   // The progress bar's range as the dialog last asked for it.
-  int ProgressLower() const;
-  int ProgressUpper() const;
+  int ProgressLower() const { return Copy(m_progressLower); }
+  int ProgressUpper() const { return Copy(m_progressUpper); }
 
   // State, as the window shows it.
   std::string Text(int id) const { return At(id).text; }
@@ -144,6 +144,12 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
 
   const Control& At(int id) const;
   Control& Mutable(int id);
+  // A record, read under the records' lock.
+  template <class T>
+  T Copy(const T& record) const {
+    std::scoped_lock lock(m_mutex);
+    return record;
+  }
   void Record(RecordedEvent::Kind kind, int id, int value, std::string_view text = {});
   void RecordLocked(RecordedEvent::Kind kind, int id, int value, std::string_view text = {});
 

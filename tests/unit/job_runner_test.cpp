@@ -403,6 +403,28 @@ TEST(JobRunner, GoToDoesNothingWhileTheCommandsAreLocked) {
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "0");
 }
 
+// While a job has every command locked, a click on one does nothing: no job starts, no dialog
+// opens, and the field, the zoom and the pen stay as they were.
+TEST(JobRunner, ALockedCommandDoesNothingWhenClicked) {
+  TestWindow t;
+  t.window.AnswerOpenFile("/pictures/field.bmp");
+  t.dlg->EnableControls(false, false);
+  const int started = t.platform.ThreadsStarted();
+  const std::vector<COLORREF> cells = Plane(t);
+  t.window.ClearRecords();
+  // Auto first: should a click get through, Auto started later would run for ever.
+  for (const int id : {IDC_AUTO, IDC_STEP, IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN, IDC_ZOOM_OUT,
+                       IDC_FILL, IDC_COLOR}) {
+    t.window.Click(id);
+  }
+  EXPECT_EQ(t.platform.ThreadsStarted(), started);
+  EXPECT_FALSE(t.window.Checked(IDC_AUTO));
+  EXPECT_EQ(Plane(t), cells);
+  EXPECT_EQ(t.dlg->m_zoom, 1);
+  EXPECT_FALSE(t.window.LastColorInitial().has_value()) << "the colour chooser opened";
+  EXPECT_EQ(t.window.Events().size(), 0u);
+}
+
 TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
   // 0 stands for Go to, with 5 as its target.
   for (const int command : {IDC_STEP, IDC_RESET, IDC_AUTO, 0}) {
