@@ -177,6 +177,8 @@ class CWindowCore : public IWindowBackend {
   CPublishedState m_published;
   // The command posted and not yet run, 0 for none.
   std::atomic<UINT> m_postedCommand{0};
+  // The recording driver's tap and check-read hook: set while no worker runs, then read by
+  // any thread.
   IRequestTap* m_tap = nullptr;
   std::function<int(int, int)> m_checkRead;
 };

@@ -57,8 +57,10 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void ServeWakes();
   void ServeTimer();
 
-  // Recording: events in order, also those that workers' requests make on their own threads.
-  // Switched off, the core runs with no tap, as on a real layer.
+  // Recording, in order: what the core asks of the window (enabling, checks, focus, the menu,
+  // message boxes) and, through the core's tap, the texts, progress and repaints as the dialog
+  // asked for them, also on a worker's thread, before the core shows the latest. Switched off,
+  // the core runs with no tap, as on a real layer.
   void SetRecording(bool on);
   void ClearRecords();
   std::vector<RecordedEvent> Events() const { return Copy(m_events); }
