@@ -6,7 +6,6 @@
 // The ratios are printed at the end, all from this one run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -111,29 +110,16 @@ void BM_NaiveComputeAndCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_NaiveComputeAndCopy);
 
-// A recording window whose progress bar costs what the real window's does, two stores, where
-// the recording one takes a lock for every position.
-class BenchWindow : public CRecordingWindow {
- public:
-  using CRecordingWindow::CRecordingWindow;
-  void SetProgressPos(int, int pos) override {
-    m_pos.store(pos, std::memory_order_relaxed);
-    m_dirty.store(true, std::memory_order_release);
-  }
-
- private:
-  std::atomic<int> m_pos{0};
-  std::atomic<bool> m_dirty{false};
-};
-
+// The main window on the recording platform with its recording off: the window core then
+// stands behind the dialog as on a real layer, so a progress position costs what it costs
+// there, two stores.
 struct BenchField {
   std::unique_ptr<CAutomatonDlg> dlg = std::make_unique<CAutomatonDlg>();
-  BenchWindow window{MAIN_DIALOG};
   CRecordingPlatform platform{CRecordingPlatform::Threads::Inline};
+  CRecordingNativeWindow& window = platform.Open(*dlg, MAIN_DIALOG);
 
   explicit BenchField(int zoom) {
     window.SetRecording(false);
-    window.Open(*dlg);
     platform.JoinWorkers();
     FillRandom(dlg->m_cells, 9);
     dlg->m_zoom = static_cast<std::uint8_t>(zoom);

@@ -311,6 +311,7 @@ bool CWindowCore::IsControlEnabled(int id) const {
 
 void CWindowCore::SetControlText(int id, std::string_view text) {
   if (Find(id) == nullptr) return;
+  if (m_tap != nullptr) m_tap->TextRequested(id, text);
   if (!IsUiThread()) {
     m_published.PublishText(id, text);
     return;
@@ -321,7 +322,8 @@ void CWindowCore::SetControlText(int id, std::string_view text) {
 
 int CWindowCore::GetCheck(int id) const {
   const Control* c = Find(id);
-  return c != nullptr ? c->check.load() : 0;
+  const int state = c != nullptr ? c->check.load() : 0;
+  return m_checkRead ? m_checkRead(id, state) : state;
 }
 
 void CWindowCore::SetCheck(int id, int state) {
@@ -359,16 +361,19 @@ void CWindowCore::CreateProgress(int id, const CRect& rect) {
   m_native.CreateProgress(id, rect);
 }
 
-void CWindowCore::SetProgressRange(int, int, int upper) {
+void CWindowCore::SetProgressRange(int, int lower, int upper) {
+  if (m_tap != nullptr) m_tap->ProgressRangeRequested(lower, upper);
   m_published.PublishProgressRange(upper);
   if (IsUiThread()) ApplyPending();
 }
 
 void CWindowCore::SetProgressPos(int, int pos) {
+  if (m_tap != nullptr) m_tap->ProgressPosRequested(pos);
   m_published.PublishProgressPos(pos);
 }
 
 void CWindowCore::Invalidate() {
+  if (m_tap != nullptr) m_tap->RepaintRequested();
   if (IsUiThread()) {
     RepaintShownArea();
     // A redraw on this thread (a pan, Fill, a zoom) also moved the progress bar, which the
@@ -467,6 +472,7 @@ void CWindowCore::OnWake() {
 }
 
 void CWindowCore::PostCommand(UINT id) {
+  if (m_tap != nullptr) m_tap->CommandPosted(id);
   m_postedCommand.store(id);
   m_native.PostWake();
 }

@@ -17,6 +17,7 @@
 #include "platform/dialog_template.h"
 #include "platform/native_window.h"
 #include "platform/published_state.h"
+#include "platform/request_tap.h"
 #include "platform/ui_call.h"
 #include "platform/window_backend.h"
 
@@ -57,6 +58,14 @@ class CWindowCore : public IWindowBackend {
   CDialog& Dialog() const { return m_dialog; }
   const DialogTemplate& Layout() const { return m_layout; }
   bool IsUiThread() const { return m_uiCall.IsUiThread(); }
+  // For a driver that records and scripts a user, as the recording one does for the tests: the
+  // tap sees the requests that the core shows late or in part as the dialog makes them, and
+  // every read of a check box's state passes through the hook, whose answer is what the reader
+  // sees. Both are set while no worker runs; the real layers set neither.
+  void SetRequestTap(IRequestTap* tap) { m_tap = tap; }
+  void SetCheckReadHook(std::function<int(int id, int state)> hook) {
+    m_checkRead = std::move(hook);
+  }
 
   // Raw input, as the driver sees it. OnKey says whether the key was the core's; the driver
   // leaves such a key alone. control is the id of the child under the point, 0 for none.
@@ -168,4 +177,8 @@ class CWindowCore : public IWindowBackend {
   CPublishedState m_published;
   // The command posted and not yet run, 0 for none.
   std::atomic<UINT> m_postedCommand{0};
+  // The recording driver's tap and check-read hook: set while no worker runs, then read by
+  // any thread.
+  IRequestTap* m_tap = nullptr;
+  std::function<int(int, int)> m_checkRead;
 };

@@ -8,24 +8,44 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording/recording_window.h"
+#include "platform/recording/recording_platform.h"
 #include "shell/automaton_dlg.h"
 #include "shell/dialog_layouts.h"
 #include "shell/resource_ids.h"
 
-struct TestWindow {
-  // The platform goes first at the end, so that real worker threads are joined while the
-  // window object they use still exists.
-  std::unique_ptr<CAutomatonDlg> dlg = std::make_unique<CAutomatonDlg>();
-  CRecordingWindow window{MAIN_DIALOG};
-  CRecordingPlatform platform;
+// Opens the main window; with a live size, on the layout in pixels (a dialog unit one pixel at
+// base units 4 x 8), every control where the standard metrics put it but the picture frame,
+// which is sized for that many cells.
+inline CRecordingNativeWindow& OpenMainWindow(CRecordingPlatform& platform, CDialog& dialog,
+                                              std::optional<CSize> live) {
+  if (!live) return platform.Open(dialog, MAIN_DIALOG);
+  std::vector<ControlTemplate> controls(MAIN_DIALOG.controls.begin(), MAIN_DIALOG.controls.end());
+  for (ControlTemplate& c : controls) {
+    const CRect r = c.id == IDC_PICTURE ? CRect{11, 11, 11 + live->cx + 5, 11 + live->cy + 5}
+                                        : ControlRectPixels(c);
+    c.x = r.left;
+    c.y = r.top;
+    c.cx = r.Width();
+    c.cy = r.Height();
+  }
+  DialogTemplate layout = MAIN_DIALOG;
+  const CSize client = DialogClientSizePixels(MAIN_DIALOG);
+  layout.cx = client.cx;
+  layout.cy = client.cy;
+  layout.controls = controls;
+  return platform.Open(dialog, layout, CSize{4, 8});
+}
 
-  explicit TestWindow(std::optional<CSize> live = std::nullopt,
-                      CRecordingPlatform::Threads threads = CRecordingPlatform::Threads::Inline)
-      : platform(threads) {
-    if (live)
-      window.SetControlRect(IDC_PICTURE, CRect{11, 11, 11 + live->cx + 5, 11 + live->cy + 5});
-    window.Open(*dlg);
+struct TestWindow {
+  using Threads = CRecordingPlatform::Threads;
+  // The platform ends first: it serves and joins the real workers while the window they use is
+  // still open, and then closes the window, which the dialog outlives.
+  std::unique_ptr<CAutomatonDlg> dlg = std::make_unique<CAutomatonDlg>();
+  CRecordingPlatform platform;
+  CRecordingNativeWindow& window;
+
+  explicit TestWindow(std::optional<CSize> live = std::nullopt, Threads threads = Threads::Inline)
+      : platform(threads), window(OpenMainWindow(platform, *dlg, live)) {
     // The start-up Reset runs as a job; a test begins once it has finished.
     platform.JoinWorkers();
   }

@@ -55,8 +55,8 @@ TEST(GoToTarget, OnlyAWholeNumberAfterTheCurrentGenerationUpToTheLastIsATarget) 
 struct OpenGoTo {
   AppObject app;
   CGoToDlg dialog{CURRENT};
-  CRecordingWindow window{*FindDialogResource(IDD_GOTO)};
-  OpenGoTo() { window.Open(dialog); }
+  CRecordingNativeWindow window{dialog, *FindDialogResource(IDD_GOTO)};
+  OpenGoTo() { window.Open(); }
 };
 
 TEST(GoToDialog, OpensWithTheNextGenerationSelectedInItsField) {
@@ -116,14 +116,14 @@ TEST(GoToDialog, NothingChangesInTheMainWindowUnlessATargetIsTaken) {
   const std::vector<COLORREF> field = Plane(t);
   for (const char* text : {"abc", "0", "1000000000000000001", static_cast<const char*>(nullptr)}) {
     t.window.ClearRecords();
-    t.platform.ScriptModal([text](CRecordingWindow& dialog) {
+    t.platform.ScriptModal([text](CRecordingNativeWindow& dialog) {
       if (text != nullptr) {
         dialog.Type(IDC_GOTO_TARGET, text);
         dialog.Click(IDOK);
       }
       dialog.Click(IDCANCEL);
     });
-    t.dlg->OnSysCommand(IDM_GOTO, 0);
+    t.window.ChooseMenuEntry(IDM_GOTO);
     EXPECT_EQ(t.platform.ModalRuns().back(), IDD_GOTO);
     EXPECT_EQ(Plane(t), field) << (text != nullptr ? text : "Cancel");
     EXPECT_EQ(t.window.Events().size(), 0u) << "the main window was touched";

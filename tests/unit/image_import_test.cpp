@@ -315,18 +315,21 @@ constexpr const char* LATIN1_PATH = "/pictures/caf\xE9.bmp";
 
 struct StartedWith {
   std::unique_ptr<CAutomatonDlg> dlg = std::make_unique<CAutomatonDlg>();
-  CRecordingWindow window{MAIN_DIALOG};
   CRecordingPlatform platform;
   std::vector<std::string> loadedPaths;
+  CRecordingNativeWindow& window;
 
-  StartedWith(const std::string& picture, const CImageLoadResult& result) {
+  StartedWith(const std::string& picture, const CImageLoadResult& result)
+      : window(Start(picture, result)) {
+    platform.JoinWorkers();
+  }
+  CRecordingNativeWindow& Start(const std::string& picture, const CImageLoadResult& result) {
     platform.SetImageLoader([this, result](const std::string& path, std::int64_t) {
       loadedPaths.push_back(path);
       return result;
     });
     dlg->SetStartPicture(picture);
-    window.Open(*dlg);
-    platform.JoinWorkers();
+    return platform.Open(*dlg, MAIN_DIALOG);
   }
   bool AllUnlocked() const {
     for (int id : {IDC_STEP, IDC_RESET, IDC_LOAD_IMAGE, IDC_FILL, IDC_AUTO, IDC_PEN_R}) {
@@ -358,7 +361,7 @@ TEST(StartPicture, LoadsCentredAfterTheFirstResetBeforeTheControlsUnlock) {
   EXPECT_EQ(Plane(t.dlg->m_cells), WhitePlane());
   EXPECT_TRUE(t.AllLocked());
 
-  t.window.RunPosted();
+  t.window.ServeWakes();
 
   EXPECT_EQ(t.loadedPaths, std::vector<std::string>{LATIN1_PATH}) << "the name's bytes, unchanged";
   EXPECT_EQ(Plane(t.dlg->m_cells), Placed(WhitePlane(), image, 136, 123, 372, 297));
@@ -378,7 +381,7 @@ TEST(StartPicture, LoadsCentredAfterTheFirstResetBeforeTheControlsUnlock) {
 TEST(StartPicture, AFileThatWillNotLoadIsToldAndLeavesTheFieldWhiteAndTheWindowUsable) {
   AppObject app;
   StartedWith t(LATIN1_PATH, CImageLoadResult{false, {}, "there is no such file."});
-  t.window.RunPosted();
+  t.window.ServeWakes();
 
   ASSERT_EQ(t.loadedPaths.size(), 1u);
   const std::vector<std::string> messages = t.window.MessageTexts();

@@ -119,7 +119,7 @@ TEST(JobRunner, ResetKeepsTheViewAndClearsTheWholeCapacity) {
     t.dlg->m_viewX = 7;
     t.dlg->m_viewY = 4;
     // Spoil the range, so that only Reset can bring it back.
-    t.window.SetProgressRange(IDC_PROGRESS, 5, 6);
+    t.dlg->m_progress.SetRange32(5, 6);
     t.window.ClearRecords();
 
     t.window.Click(IDC_RESET);
@@ -291,7 +291,7 @@ TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
       clicking = true;
       t.window.Click(IDC_AUTO);
       clicking = false;
-      return t.window.Control(IDC_AUTO).check;
+      return t.window.Checked(IDC_AUTO) ? 1 : 0;
     }
     // Should the click not have reached the check box, stop rather than run forever.
     return jobReads > 10 ? 0 : stored;
@@ -302,7 +302,7 @@ TEST(JobRunner, TurningAutoOffDisablesTheCheckBoxAtOnceAndTheJobUnlocksAll) {
   const Trace autoOff = {Tagged("-", IDC_AUTO)};
   EXPECT_EQ(JobTrace(t), Join({Lock(false, false), Counted(1, 2), autoOff, LAST_DRAWN, LAST_FRAME,
                                Lock(true, true)}));
-  EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0);
+  EXPECT_FALSE(t.window.Checked(IDC_AUTO));
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "2");
   ExpectAllUnlocked(t);
 }
@@ -319,7 +319,7 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
       t.dlg->RedrawView();
       t.dlg->m_shown.Publish(t.dlg->m_backBitmap);
     }
-    t.dlg->OnPaint();
+    t.window.Paint();
     int reads = 0;
     t.window.OnCheckRead(
         [&](int id, int stored) { return id == IDC_AUTO && ++reads > 2 ? 0 : stored; });
@@ -334,7 +334,7 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
       for (int x = 0; x < t.dlg->m_width; ++x) {
         const std::size_t at =
             static_cast<std::size_t>(picture.top + y) * clientWidth + picture.left + x;
-        wrong += t.window.m_screen[at] != t.Pixel(x, y);
+        wrong += t.window.Screen()[at] != t.Pixel(x, y);
       }
     }
     EXPECT_EQ(wrong, 0) << "pixels left from the picture before command " << command;
@@ -343,11 +343,11 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
 
 // Chooses "Go to generation..." and answers its dialog with this text and OK.
 void GoTo(TestWindow& t, const std::string& text) {
-  t.platform.ScriptModal([text](CRecordingWindow& dialog) {
+  t.platform.ScriptModal([text](CRecordingNativeWindow& dialog) {
     dialog.Type(IDC_GOTO_TARGET, text);
     dialog.Click(IDOK);
   });
-  t.dlg->OnSysCommand(IDM_GOTO, 0);
+  t.window.ChooseMenuEntry(IDM_GOTO);
   t.platform.ScriptModal(nullptr);
 }
 
@@ -383,7 +383,7 @@ TEST(JobRunner, GoToJumpsAsAJobOnTheCourseOfOneStep) {
   }
   EXPECT_EQ(unlike, 0) << "back-buffer pixels unlike the new field";
   ExpectAllUnlocked(jumped);
-  EXPECT_TRUE(jumped.window.IsSystemMenuItemEnabled(IDM_GOTO));
+  EXPECT_TRUE(jumped.window.MenuEntryEnabled(IDM_GOTO));
 
   // The last generation offered, and a step on from it.
   GoTo(jumped, "1000000000000000000");
@@ -397,10 +397,32 @@ TEST(JobRunner, GoToJumpsAsAJobOnTheCourseOfOneStep) {
 TEST(JobRunner, GoToDoesNothingWhileTheCommandsAreLocked) {
   TestWindow t;
   t.dlg->EnableControls(false, true);
-  EXPECT_FALSE(t.window.IsSystemMenuItemEnabled(IDM_GOTO));
+  EXPECT_FALSE(t.window.MenuEntryEnabled(IDM_GOTO));
   t.dlg->OnSysCommand(IDM_GOTO, 0);
   EXPECT_EQ(t.platform.ModalRuns(), std::vector<UINT>{});
   EXPECT_EQ(t.window.Text(IDC_GENERATION), "0");
+}
+
+// While a job has every command locked, a click on one does nothing: no job starts, no dialog
+// opens, and the field, the zoom and the pen stay as they were.
+TEST(JobRunner, ALockedCommandDoesNothingWhenClicked) {
+  TestWindow t;
+  t.window.AnswerOpenFile("/pictures/field.bmp");
+  t.dlg->EnableControls(false, false);
+  const int started = t.platform.ThreadsStarted();
+  const std::vector<COLORREF> cells = Plane(t);
+  t.window.ClearRecords();
+  // Auto first: should a click get through, Auto started later would run for ever.
+  for (const int id : {IDC_AUTO, IDC_STEP, IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN, IDC_ZOOM_OUT,
+                       IDC_FILL, IDC_COLOR}) {
+    t.window.Click(id);
+  }
+  EXPECT_EQ(t.platform.ThreadsStarted(), started);
+  EXPECT_FALSE(t.window.Checked(IDC_AUTO));
+  EXPECT_EQ(Plane(t), cells);
+  EXPECT_EQ(t.dlg->m_zoom, 1);
+  EXPECT_FALSE(t.window.LastColorInitial().has_value()) << "the colour chooser opened";
+  EXPECT_EQ(t.window.Events().size(), 0u);
 }
 
 TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
@@ -421,35 +443,49 @@ TEST(JobRunner, AWorkerThatCannotStartLeavesTheControlsUnlocked) {
     const std::vector<int> unlocked(std::begin(ALL_LOCKED), std::end(ALL_LOCKED));
     EXPECT_EQ(t.window.EnableSequence(true), unlocked) << "command " << command;
     EXPECT_EQ(t.platform.ThreadsStarted(), started);
-    EXPECT_EQ(t.window.Control(IDC_AUTO).check, 0) << "command " << command;
+    EXPECT_FALSE(t.window.Checked(IDC_AUTO)) << "command " << command;
     EXPECT_EQ(t.window.Text(IDC_GENERATION), "1");
     ExpectAllUnlocked(t);
-    EXPECT_TRUE(t.window.IsSystemMenuItemEnabled(IDM_GOTO)) << "command " << command;
+    EXPECT_TRUE(t.window.MenuEntryEnabled(IDM_GOTO)) << "command " << command;
   }
 }
 
 TEST(JobRunner, JobsOnRealThreadsGiveTheSameResultsAsInline) {
   using Threads = CRecordingPlatform::Threads;
-  TestWindow inlined;
+  // Every dialog starts its jobs on the platform made last, so the inline Step runs on a
+  // platform of its own before the real one is made.
+  Trace inlineTrace;
+  std::vector<COLORREF> inlineCells, inlinePixels;
+  {
+    TestWindow inlined;
+    FillRandom(inlined.dlg->m_cells, 9);
+    inlined.window.ClearRecords();
+    inlined.window.Click(IDC_STEP);
+    inlineTrace = JobTrace(inlined);
+    inlineCells = Plane(inlined.dlg->m_cells);
+    for (int y = 0; y < 297; ++y) {
+      for (int x = 0; x < 372; ++x) inlinePixels.push_back(inlined.Pixel(x, y));
+    }
+  }
   TestWindow real(std::nullopt, Threads::Real);
   // The start-up Reset ran on a thread of its own.
   EXPECT_EQ(real.window.Text(IDC_GENERATION), "0");
   EXPECT_EQ(real.window.ProgressUpper(), 3 * 372);
   ExpectAllUnlocked(real);
 
-  FillRandom(inlined.dlg->m_cells, 9);
   FillRandom(real.dlg->m_cells, 9);
-  inlined.window.ClearRecords();
   real.window.ClearRecords();
-  inlined.window.Click(IDC_STEP);
   real.window.Click(IDC_STEP);
   real.platform.JoinWorkers();
 
-  EXPECT_EQ(Plane(real.dlg->m_cells), Plane(inlined.dlg->m_cells));
-  EXPECT_EQ(JobTrace(real), JobTrace(inlined));
+  EXPECT_EQ(Plane(real.dlg->m_cells), inlineCells);
+  EXPECT_EQ(JobTrace(real), inlineTrace);
   EXPECT_EQ(real.window.Text(IDC_GENERATION), "1");
   for (int y = 0; y < 297; ++y) {
-    for (int x = 0; x < 372; ++x) ASSERT_EQ(real.Pixel(x, y), inlined.Pixel(x, y)) << x << "," << y;
+    for (int x = 0; x < 372; ++x) {
+      ASSERT_EQ(real.Pixel(x, y), inlinePixels[static_cast<std::size_t>(y) * 372 + x])
+          << x << "," << y;
+    }
   }
   ExpectAllUnlocked(real);
 

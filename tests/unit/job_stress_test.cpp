@@ -65,8 +65,8 @@ TEST(JobStress, PointerGesturesDuringAutoThenOffOnAndCloseDuringAStep) {
         t.dlg->OnRButtonUp(0, CPoint{px(rng), py(rng)});
         break;
       case 2:
-        // The paint handler, as the window's repaints call it while the job draws.
-        t.dlg->OnPaint();
+        // A repaint of the window while the job draws.
+        t.window.Paint();
         break;
       default:
         t.dlg->OnMouseMove(0, a);

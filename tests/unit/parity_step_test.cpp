@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/parity_kernel.h"
-#include "display/backend_progress.h"
 #include "tests/support/code_paths.h"
 #include "tests/support/naive_step.h"
+#include "tests/support/position_log.h"
 #include "tests/support/reference_step.h"
 #include "tests/support/test_window.h"
 
@@ -71,19 +71,16 @@ TEST(ParityStep, TheGenerationMatchesTheTwoPhaseReferenceInBothPlanes) {
       FillRandom(cur.data(), static_cast<std::uint32_t>(size.cx * 7 + size.cy));
       FillRandom(next.data(), static_cast<std::uint32_t>(size.cx * 11 + size.cy));
       std::vector<COLORREF> refCur = cur, refNext = next;
-      CRecordingWindow window{MAIN_DIALOG}, refWindow{MAIN_DIALOG};
+      PositionLog log, refLog;
       for (int generation = 1; generation <= 3; ++generation) {
-        ParityGeneration(cur.data(), next.data(), size.cx, size.cy,
-                         BackendProgressSink(&window, IDC_PROGRESS));
-        ReferenceTwoPhaseGeneration(refCur.data(), refNext.data(), size.cx, size.cy,
-                                    BackendProgressSink(&refWindow, IDC_PROGRESS));
+        ParityGeneration(cur.data(), next.data(), size.cx, size.cy, log.Sink());
+        ReferenceTwoPhaseGeneration(refCur.data(), refNext.data(), size.cx, size.cy, refLog.Sink());
         ASSERT_EQ(cur, refCur) << CodePathName(portable) << " " << size.cx << " x " << size.cy
                                << ", generation " << generation;
         ASSERT_EQ(next, refNext) << CodePathName(portable) << " " << size.cx << " x " << size.cy
                                  << ", generation " << generation;
       }
-      ASSERT_EQ(window.ProgressPositions(), refWindow.ProgressPositions())
-          << size.cx << " x " << size.cy;
+      ASSERT_EQ(log.positions, refLog.positions) << size.cx << " x " << size.cy;
     }
   }
 }

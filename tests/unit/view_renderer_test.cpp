@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "display/backend_progress.h"
 #include "display/render_cells.h"
 #include "tests/support/code_paths.h"
+#include "tests/support/position_log.h"
 #include "tests/support/reference_renderer.h"
 #include "tests/support/test_window.h"
 
@@ -176,14 +176,14 @@ Rendered Render(const RenderCase& c, const COLORREF* cells, int which) {
   CBitmap bitmap;
   bitmap.CreateBitmap(c.width, c.height);
   std::fill(bitmap.Bits(), bitmap.Bits() + c.width * c.height, UNDRAWN);
-  CRecordingWindow window{MAIN_DIALOG};
-  const CProgressSink sink = BackendProgressSink(&window, IDC_PROGRESS);
+  PositionLog log;
+  const CProgressSink sink = log.Sink();
   const CellView view{cells, c.width, c.height, c.zoom, c.viewX, c.viewY};
   const PixelTarget target{bitmap.Bits(), c.width, c.width, c.height, MAGENTA};
   if (which == 0) RenderVisibleCells(view, target, sink);
   if (which == 1) ReferenceRenderInTiles(view, target, sink);
   if (which == 2) ReferenceRenderCellByCell(view, bitmap, MAGENTA, sink);
-  return {{bitmap.Bits(), bitmap.Bits() + c.width * c.height}, window.ProgressPositions()};
+  return {{bitmap.Bits(), bitmap.Bits() + c.width * c.height}, log.positions};
 }
 
 TEST(ViewRenderer, MatchesBothReferenceRenderersOnEveryZoomSizeAndOrigin) {

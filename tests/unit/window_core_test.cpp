@@ -53,23 +53,18 @@ class CTraceDialog : public CDialog {
 // A window on the recording driver, opened as a modal run opens it.
 struct Fixture {
   CTraceDialog dialog;
-  CRecordingNativeWindow native;
-  CWindowCore core{dialog, LAYOUT, native};
+  CRecordingNativeWindow native{dialog, LAYOUT};
+  CWindowCore& core = native.Core();
   bool jobRunning = false;
 
   Fixture() {
-    for (const CPlannedControl& planned : core.ControlsToCreate()) {
-      if (planned.layout.id != IDC_STATIC)
-        native.m_controls[planned.layout.id].text = planned.layout.text;
-    }
     core.SetJobQuery([this] { return jobRunning; });
-    core.Open();
+    native.Open();
     core.CreateProgress(ID_PROGRESS, CRect{90, 170, 240, 180});
     core.AppendSystemMenu(0, {});
     core.AppendSystemMenu(IDM_GOTO, "Go to generation...");
     dialog.m_calls.clear();
   }
-  ~Fixture() { dialog.AttachBackend(nullptr); }
 };
 
 // One piece of raw input as a driver reports it.
@@ -201,10 +196,10 @@ TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
     SCOPED_TRACE(jobRunning ? "while a job runs" : "idle");
     Fixture f;
     f.jobRunning = jobRunning;
-    f.native.m_focus = c.focus;
+    f.native.MoveFocus(c.focus);
     if (c.locked != 0) f.core.EnableControl(c.locked, false);
     if (c.goToGreyed) f.core.EnableSystemMenuItem(IDM_GOTO, false);
-    f.native.m_focus = c.focus;
+    f.native.MoveFocus(c.focus);
     for (const Input& in : c.inputs) {
       switch (in.kind) {
         case Input::Key:
@@ -252,7 +247,7 @@ TEST(WindowCore, AClickedCheckBoxIsMirroredAtOnceAndSetChecksReachTheControl) {
   EXPECT_EQ(f.core.GetCheck(ID_AUTO), BST_CHECKED);
   f.core.SetCheck(ID_AUTO, BST_UNCHECKED);
   EXPECT_EQ(f.core.GetCheck(ID_AUTO), BST_UNCHECKED);
-  EXPECT_FALSE(f.native.m_controls[ID_AUTO].checked);
+  EXPECT_FALSE(f.native.Checked(ID_AUTO));
 }
 
 // A control locked while it had the focus gets it back when unlocked, unless the user moved
@@ -261,12 +256,12 @@ TEST(WindowCore, ALockedControlGetsTheFocusBackUnlessTheUserMovedIt) {
   const int ids[] = {ID_STEP, ID_RESET};
   for (bool userMoves : {false, true}) {
     Fixture f;
-    f.native.m_focus = ID_STEP;
+    f.native.MoveFocus(ID_STEP);
     f.core.EnableControls(ids, false);
-    EXPECT_EQ(f.native.m_focus, NO_FOCUS);
-    if (userMoves) f.native.m_focus = ID_PEN;
+    EXPECT_EQ(f.native.FocusedControl(), NO_FOCUS);
+    if (userMoves) f.native.MoveFocus(ID_PEN);
     f.core.EnableControls(ids, true);
-    EXPECT_EQ(f.native.m_focus, userMoves ? ID_PEN : ID_STEP);
+    EXPECT_EQ(f.native.FocusedControl(), userMoves ? ID_PEN : ID_STEP);
   }
 }
 
@@ -277,43 +272,42 @@ TEST(WindowCore, TheGoToEntryFollowsTheControlsLockAndItsKeyNeedsTheEntry) {
   const UINT entries[] = {IDM_GOTO};
   Fixture f;
   f.core.EnableControls(ids, entries, false);
-  EXPECT_FALSE(f.native.m_controls[ID_RESET].enabled);
-  EXPECT_FALSE(f.native.m_menuEnabled[IDM_GOTO]);
+  EXPECT_FALSE(f.native.Enabled(ID_RESET));
+  EXPECT_FALSE(f.native.MenuEntryEnabled(IDM_GOTO));
   EXPECT_FALSE(f.core.IsSystemMenuItemEnabled(IDM_GOTO));
   EXPECT_TRUE(f.core.OnKey(CKey::G, KM_CTRL));
   f.core.EnableControls(ids, entries, true);
-  EXPECT_TRUE(f.native.m_menuEnabled[IDM_GOTO]);
+  EXPECT_TRUE(f.native.MenuEntryEnabled(IDM_GOTO));
   EXPECT_TRUE(f.core.IsSystemMenuItemEnabled(IDM_GOTO));
   EXPECT_TRUE(f.core.OnKey(CKey::G, KM_CTRL));
   EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"sys 64 0"});
 
   CTraceDialog plain;
-  CRecordingNativeWindow native;
-  CWindowCore core{plain, LAYOUT, native};
-  core.Open();
-  EXPECT_FALSE(core.OnKey(CKey::G, KM_CTRL));
+  CRecordingNativeWindow native{plain, LAYOUT};
+  native.Open();
+  EXPECT_FALSE(native.Core().OnKey(CKey::G, KM_CTRL));
   EXPECT_TRUE(plain.m_calls.empty());
-  plain.AttachBackend(nullptr);
 }
 
 // The pump runs only while a job runs; ending the dialog during a job hides the window until
 // the job has finished, and only then ends the modal run.
 TEST(WindowCore, ThePumpRunsWhileAJobRunsAndAnEndWaitsForTheJob) {
   Fixture f;
-  EXPECT_FALSE(f.native.m_timer) << "an idle window has a timer";
+  EXPECT_FALSE(f.native.TimerRunning()) << "an idle window has a timer";
   f.jobRunning = true;
   f.core.StartPump();
   f.core.OnTimer();
-  EXPECT_TRUE(f.native.m_timer);
+  EXPECT_TRUE(f.native.TimerRunning());
   f.core.EndDialog(IDCANCEL);
-  EXPECT_TRUE(f.native.m_hidden);
-  EXPECT_EQ(f.native.m_ended, -1) << "the modal run ended while its job ran";
+  EXPECT_TRUE(f.native.Hidden());
+  EXPECT_FALSE(f.native.Ended()) << "the modal run ended while its job ran";
   f.core.OnClose();
   EXPECT_TRUE(f.dialog.m_calls.empty()) << "an ending window took a close request";
   f.jobRunning = false;
   f.core.OnTimer();
-  EXPECT_FALSE(f.native.m_timer);
-  EXPECT_EQ(f.native.m_ended, IDCANCEL);
+  EXPECT_FALSE(f.native.TimerRunning());
+  EXPECT_TRUE(f.native.Ended());
+  EXPECT_EQ(f.native.EndResult(), IDCANCEL);
 }
 
 TEST(WindowCore, APostedCommandRunsAtTheNextWakeOnceAndNeverAfterTheEnd) {
@@ -321,7 +315,7 @@ TEST(WindowCore, APostedCommandRunsAtTheNextWakeOnceAndNeverAfterTheEnd) {
   std::thread worker([&] { f.core.PostCommand(ID_RESET); });
   worker.join();
   EXPECT_TRUE(f.dialog.m_calls.empty()) << "a posted command ran before the wake was served";
-  EXPECT_EQ(f.native.m_wakes, 1);
+  EXPECT_EQ(f.native.Wakes(), 1);
   f.core.OnWake();
   f.core.OnWake();
   EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"command 11"});
