@@ -8,8 +8,9 @@
 std::string WindowsErrorText(unsigned long error) {
   std::string text = "error " + std::to_string(error);
   wchar_t words[512];
-  DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, words, sizeof words / sizeof words[0], nullptr);
+  DWORD length =
+      ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       0, words, sizeof words / sizeof words[0], nullptr);
   // The system ends its text with a line end, which would break the message it goes into.
   while (length > 0 && (words[length - 1] == L'\r' || words[length - 1] == L'\n')) {
     --length;
