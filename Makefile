@@ -1,17 +1,18 @@
 # The entry points: `make run` builds and starts Mottle, `make test` builds and runs every
-# test, `make bench` runs the benchmarks, `make windows` cross-builds the Windows programs and
-# `make package` builds the Debian package and the Windows zip. Each installs what it needs
-# first, and only that: `make run` and `make build` leave the test tools and the Windows tools
-# out (scripts/install-deps lists the profiles). Each build directory is configured from its
-# preset in CMakePresets.json; BUILD_DIR, WIN_BUILD_DIR and CMAKE_FLAGS still choose other
-# directories and add cache settings.
+# test, `make bench` runs the benchmarks, `make windows` cross-builds the Windows programs,
+# `make package` builds the Debian package and the Windows zip, and `make stress` starts the
+# Windows console programs 2,000 times under Wine with every core loaded (not a part of
+# `make test`). Each installs what it needs first, and only that: `make run` and `make build`
+# leave the test tools and the Windows tools out (scripts/install-deps lists the profiles).
+# Each build directory is configured from its preset in CMakePresets.json; BUILD_DIR,
+# WIN_BUILD_DIR and CMAKE_FLAGS still choose other directories and add cache settings.
 BUILD_DIR ?= build
 WIN_BUILD_DIR ?= build-win
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-test deps-windows build build-tests run test bench package windows fuzz \
-	format clean
+.PHONY: all deps deps-test deps-windows deps-stress build build-tests run test bench package \
+	windows fuzz stress format clean
 
 all: build
 
@@ -23,6 +24,9 @@ deps-test:
 
 deps-windows:
 	@scripts/install-deps build windows
+
+deps-stress:
+	@scripts/install-deps build test windows
 
 $(BUILD_DIR)/build.ninja: | deps
 	@cmake --preset release -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
@@ -68,6 +72,13 @@ fuzz: deps-test
 	@cmake --preset fuzz -B $(BUILD_DIR)-fuzz >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
+# Every start of a console program under Wine must hold on a machine whose cores are all busy:
+# STRESS_STARTS starts (default 2,000) under stress-ng, in a prefix of their own. It builds the
+# seven programs in WIN_BUILD_DIR first when they are missing.
+STRESS_STARTS ?= 2000
+stress: deps-stress
+	@scripts/stress-wine-starts $(WIN_BUILD_DIR) $(STRESS_STARTS)
 
 # Puts every C++ source in the project's one style; make test fails on a file that is not.
 format: deps-test

@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -47,7 +50,7 @@ Child Spawn(const Program& program, bool captureOutput) {
   int toChild[2];
   int fromChild[2] = {-1, -1};
   if (::pipe2(toChild, O_CLOEXEC) != 0 || (captureOutput && ::pipe2(fromChild, O_CLOEXEC) != 0)) {
-    throw std::runtime_error("pipe failed");
+    throw std::runtime_error(std::string("pipe failed: ") + std::strerror(errno));
   }
   const int sink = captureOutput ? fromChild[1] : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   Child child;
@@ -63,12 +66,14 @@ Child Spawn(const Program& program, bool captureOutput) {
     // short and the long run are directly comparable.
     ::personality(ADDR_NO_RANDOMIZE);
     ::execl(program.path, program.path, static_cast<char*>(nullptr));
+    std::fprintf(stderr, "cannot start %s: %s\n", program.path, std::strerror(errno));
     ::_exit(127);
   }
+  const int forkError = errno;
   ::close(toChild[0]);
   ::close(sink);
   if (child.pid < 0) {
-    throw std::runtime_error("fork failed");
+    throw std::runtime_error(std::string("fork failed: ") + std::strerror(forkError));
   }
   child.input = toChild[1];
   child.output = fromChild[0];

@@ -1,5 +1,7 @@
 // Pipe plumbing for ChildProcess: fork/exec with the child's stdin and stdout on pipes, and
-// non-blocking parent ends driven by poll with deadlines.
+// non-blocking parent ends driven by poll with deadlines. A child that cannot be set up or
+// started is reported with the system's reason, never left to look like a program that ended
+// with status 127.
 #include "tests/console/child_process.h"
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -28,6 +31,22 @@ void CloseFd(int& fd) {
   }
 }
 
+[[noreturn]] void ThrowSystemError(const std::string& what, int error) {
+  throw std::runtime_error(what + ": " + std::strerror(error));
+}
+
+// Waits until the child has either replaced itself with the program, which closes the
+// close-on-exec pipe end it holds, or written the errno of the step that failed before that.
+// Returns that errno, or 0 when the program runs.
+int ReadStartError(int report) {
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report, &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
@@ -36,26 +55,32 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   ::signal(SIGPIPE, SIG_IGN);
 
   int toChild[2] = {-1, -1};
-  int fromChild[2];
-  if (files.input != nullptr) {
-    toChild[0] = ::open(files.input, O_RDONLY | O_CLOEXEC);
-  } else if (::pipe2(toChild, O_CLOEXEC) != 0) {
-    toChild[0] = -1;
-  }
-  if (toChild[0] < 0) {
-    throw std::runtime_error("cannot open the child's input");
-  }
-  if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-    CloseFd(toChild[0]);
-    CloseFd(toChild[1]);
-    throw std::runtime_error("pipe failed");
-  }
+  int fromChild[2] = {-1, -1};
+  int report[2] = {-1, -1};
   int outputFile = -1;
-  if (files.output != nullptr && (outputFile = ::open(files.output, O_WRONLY | O_CLOEXEC)) < 0) {
-    for (int* fd : {&toChild[0], &toChild[1], &fromChild[0], &fromChild[1]}) {
+  const auto closeAll = [&] {
+    for (int* fd : {&toChild[0], &toChild[1], &fromChild[0], &fromChild[1], &report[0], &report[1],
+                    &outputFile}) {
       CloseFd(*fd);
     }
-    throw std::runtime_error("cannot open the child's output");
+  };
+  if (files.input != nullptr) {
+    toChild[0] = ::open(files.input, O_RDONLY | O_CLOEXEC);
+    if (toChild[0] < 0) {
+      ThrowSystemError("cannot open the child's input " + std::string(files.input), errno);
+    }
+  } else if (::pipe2(toChild, O_CLOEXEC) != 0) {
+    ThrowSystemError("cannot make the child's input pipe", errno);
+  }
+  if (::pipe2(fromChild, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0) {
+    const int error = errno;
+    closeAll();
+    ThrowSystemError("cannot make the child's pipes", error);
+  }
+  if (files.output != nullptr && (outputFile = ::open(files.output, O_WRONLY | O_CLOEXEC)) < 0) {
+    const int error = errno;
+    closeAll();
+    ThrowSystemError("cannot open the child's output " + std::string(files.output), error);
   }
 
   std::vector<char*> argv;
@@ -69,26 +94,36 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   if (m_pid == 0) {
     // The test may run with fds 0 to 2 closed, so a pipe end can itself be one of them;
     // moving every end above 2 first keeps the dup2 calls from overwriting each other.
+    const int reportEnd = ::fcntl(report[1], F_DUPFD_CLOEXEC, 3);
     const int input = ::fcntl(toChild[0], F_DUPFD_CLOEXEC, 3);
     const int pipeEnd = ::fcntl(fromChild[1], F_DUPFD_CLOEXEC, 3);
     const int output = outputFile < 0 ? pipeEnd : ::fcntl(outputFile, F_DUPFD_CLOEXEC, 3);
-    if (input < 0 || pipeEnd < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
-        (outputFile >= 0 && ::dup2(pipeEnd, 2) < 0)) {
-      ::_exit(127);
+    if (reportEnd >= 0 && input >= 0 && pipeEnd >= 0 && output >= 0 && ::dup2(input, 0) >= 0 &&
+        ::dup2(output, 1) >= 0 && (outputFile < 0 || ::dup2(pipeEnd, 2) >= 0)) {
+      ::signal(SIGPIPE, files.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+      ::execv(path.c_str(), argv.data());
     }
-    ::signal(SIGPIPE, files.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-    ::execv(path.c_str(), argv.data());
+    const int error = errno;
+    (void)!::write(reportEnd, &error, sizeof error);
     ::_exit(127);
   }
+  const int forkError = errno;
   CloseFd(toChild[0]);
   CloseFd(fromChild[1]);
+  CloseFd(report[1]);
   CloseFd(outputFile);
   m_input = toChild[1];
   m_output = fromChild[0];
-  if (m_pid < 0) {
+  const int startError = m_pid < 0 ? forkError : ReadStartError(report[0]);
+  CloseFd(report[0]);
+  if (startError != 0) {
     CloseFd(m_input);
     CloseFd(m_output);
-    throw std::runtime_error("fork failed");
+    if (m_pid > 0) {
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    m_pid = -1;
+    ThrowSystemError("cannot start " + path, startError);
   }
   if (m_input >= 0) {
     ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);

@@ -2,15 +2,18 @@
 // anonymous pipes, the output pipe polled with PeekNamedPipe against deadlines. A console
 // program writes in text mode there, so every line ends in CR LF; the output is handed to the
 // tests with each CR LF turned back into the LF they compare against, and a bare LF is a
-// failure of the test that reads it.
+// failure of the test that reads it. Every failure to set a child up says what the system
+// answered.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "tests/console/child_process.h"
+#include "tests/support/windows_error.h"
 
 namespace {
 
@@ -21,6 +24,12 @@ HANDLE AsHandle(std::intptr_t h) {
 }
 std::intptr_t FromHandle(HANDLE h) {
   return reinterpret_cast<std::intptr_t>(h);
+}
+
+// Throws what failed with the reason the system gave for it, which the caller reads with
+// GetLastError before it closes anything.
+[[noreturn]] void ThrowSystemError(const std::string& what, DWORD error) {
+  throw std::runtime_error(what + ": " + WindowsErrorText(error));
 }
 
 void CloseIfOpen(std::intptr_t& h) {
@@ -64,18 +73,20 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (childIn == INVALID_HANDLE_VALUE) {
-      throw std::runtime_error("cannot open the child's input");
+      ThrowSystemError("cannot open the child's input " + std::string(files.input),
+                       ::GetLastError());
     }
   } else if (!::CreatePipe(&childIn, &parentIn, &inherit, 1 << 20)) {
     // The input pipe holds more than any test sends, so a write never waits for the child.
-    throw std::runtime_error("pipe failed");
+    ThrowSystemError("cannot make the child's input pipe", ::GetLastError());
   }
   if (!::CreatePipe(&parentOut, &childOut, &inherit, 1 << 16)) {
+    const DWORD error = ::GetLastError();
     ::CloseHandle(childIn);
     if (parentIn != nullptr) {
       ::CloseHandle(parentIn);
     }
-    throw std::runtime_error("pipe failed");
+    ThrowSystemError("cannot make the child's output pipe", error);
   }
   if (parentIn != nullptr) {
     ::SetHandleInformation(parentIn, HANDLE_FLAG_INHERIT, 0);
@@ -87,12 +98,13 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         ::CreateFileW(WindowsPath(files.output).c_str(), GENERIC_WRITE,
                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     if (outputFile == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
       for (HANDLE h : {childIn, parentIn, parentOut, childOut}) {
         if (h != nullptr) {
           ::CloseHandle(h);
         }
       }
-      throw std::runtime_error("cannot open the child's output");
+      ThrowSystemError("cannot open the child's output " + std::string(files.output), error);
     }
   }
 
@@ -106,6 +118,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   std::wstring line = CommandLine(path, arguments);
   const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
+  const DWORD startError = started ? ERROR_SUCCESS : ::GetLastError();
   ::CloseHandle(childIn);
   ::CloseHandle(childOut);
   if (outputFile != nullptr) {
@@ -116,7 +129,10 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   if (!started) {
     CloseIfOpen(m_inputPipe);
     CloseIfOpen(m_outputPipe);
-    throw std::runtime_error("CreateProcess failed");
+    // Under Wine, ERROR_INTERNAL_ERROR here means that the new process ended before it had
+    // started, and Wine's log then says why; without Wine's preloader that happens to about
+    // one start in 8,000 (scripts/install-deps tells the story).
+    ThrowSystemError("CreateProcess failed for " + path, startError);
   }
   ::CloseHandle(process.hThread);
   m_process = FromHandle(process.hProcess);

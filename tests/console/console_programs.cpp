@@ -30,6 +30,12 @@ const ConsoleProgram& FindProgram(std::string_view name) {
   throw std::invalid_argument(std::string(name));
 }
 
+std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
 namespace {
 
 bool IsGrid(std::string_view text) {

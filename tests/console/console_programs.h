@@ -2,6 +2,8 @@
 // tests can compare whole generations instead of raw byte streams.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -29,6 +31,14 @@ inline void PrintTo(const ConsoleProgram& program, std::ostream* out) {
 // All seven programs, torus programs first.
 const std::vector<ConsoleProgram>& ConsolePrograms();
 const ConsoleProgram& FindProgram(std::string_view name);
+
+// The fixture of every test that runs once for each program, GetParam() being the program. A
+// suite is a name for it (using OptionsTest = ConsoleProgramTest), instantiated as
+// INSTANTIATE_TEST_SUITE_P(AllPrograms, OptionsTest, testing::ValuesIn(ConsolePrograms()),
+// ProgramName), so that each case is named after its program.
+using ConsoleProgramTest = testing::TestWithParam<ConsoleProgram>;
+// The program's name as a test name: "ring-xor2" becomes "ring_xor2".
+std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info);
 
 // Splits a run's output into its generations: each torus generation is its grid text, checked to
 // be followed by "#" and its number counting from 0; each ring generation is its 61 digits.

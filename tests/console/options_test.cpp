@@ -12,13 +12,7 @@
 
 namespace {
 
-class OptionsTest : public testing::TestWithParam<ConsoleProgram> {};
-
-std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
+using OptionsTest = ConsoleProgramTest;
 
 std::string Join(const std::vector<std::string>& arguments) {
   std::string joined;

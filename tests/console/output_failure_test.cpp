@@ -6,7 +6,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -15,13 +14,7 @@
 
 namespace {
 
-class OutputFailureTest : public testing::TestWithParam<ConsoleProgram> {};
-
-std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
+using OutputFailureTest = ConsoleProgramTest;
 
 TEST_P(OutputFailureTest, FullDeviceEndsTheRunWithAMessage) {
   struct Case {

@@ -4,7 +4,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -13,13 +12,7 @@
 
 namespace {
 
-class ProtocolTest : public testing::TestWithParam<ConsoleProgram> {};
-
-std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
+using ProtocolTest = ConsoleProgramTest;
 
 // The checks are functions of the program, so that they can also be run on programs whose output
 // is wrong and be seen to fail cleanly.

@@ -11,13 +11,7 @@
 
 namespace {
 
-class ReadFailureTest : public testing::TestWithParam<ConsoleProgram> {};
-
-std::string ProgramName(const testing::TestParamInfo<ConsoleProgram>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
+using ReadFailureTest = ConsoleProgramTest;
 
 // The folder that holds the program: a directory that exists wherever the tests run.
 std::string ProgramFolder(const ConsoleProgram& program) {

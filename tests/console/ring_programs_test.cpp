@@ -1,5 +1,6 @@
-// The four ring programs: exact start text, live-cell counts and cells of the first
-// generations, the moment each pattern reaches the joined ends, and ring-or-xor's cycle.
+// The four ring programs: exact start text, the cells of the first generations, the moment
+// each pattern reaches the joined ends, and ring-or-xor's cycle. Their live-cell counts are in
+// the table of all seven programs (live_cell_counts_test.cpp).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,22 +35,6 @@ TEST(RingPrograms, GenerationZeroIsTheSeedOnAnEmptyRing) {
     const RunResult run = RunProgram(FindProgram(name).path, "q");
     EXPECT_EQ(run.output, expected) << name;
     EXPECT_TRUE(run.exit.exited && run.exit.status == 0) << name;
-  }
-}
-
-TEST(RingPrograms, LiveCellCountsOfGenerationsOneToTen) {
-  const std::pair<const char*, std::vector<int>> cases[] = {
-      {"ring-or", {6, 10, 14, 16, 18, 20, 22, 24, 26, 28}},
-      {"ring-xor3", {3, 3, 5, 3, 9, 5, 11, 3, 9, 9}},
-      {"ring-xor2", {2, 2, 4, 2, 4, 4, 8, 2, 4, 4}},
-      {"ring-or-xor", {3, 4, 6, 7, 9, 10, 12, 13, 15, 16}},
-  };
-  for (const auto& [name, counts] : cases) {
-    const std::vector<std::string> generations = RunGenerations(FindProgram(name), 10);
-    ASSERT_EQ(generations.size(), 11U) << name;
-    for (int g = 1; g <= 10; ++g) {
-      EXPECT_EQ(CountLiveCells(generations[g]), counts[g - 1]) << name << " generation " << g;
-    }
   }
 }
 

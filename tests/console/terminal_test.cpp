@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -27,8 +29,11 @@ class TerminalChild {
     m_pid = ::forkpty(&m_master, nullptr, nullptr, nullptr);
     if (m_pid == 0) {
       ::execl(path, path, static_cast<char*>(nullptr));
+      // On the terminal, where the test reads it in place of the first generation.
+      std::fprintf(stderr, "cannot start %s: %s\n", path, std::strerror(errno));
       ::_exit(127);
     }
+    m_startError = m_pid < 0 ? errno : 0;
   }
 
   ~TerminalChild() {
@@ -42,6 +47,8 @@ class TerminalChild {
   }
 
   bool Started() const { return m_pid > 0; }
+  // Why forkpty failed, in the system's words.
+  std::string StartError() const { return std::strerror(m_startError); }
 
   // Reads what the terminal shows until it ends with tail or the deadline passes.
   std::string ReadUntilEndsWith(const std::string& tail, std::chrono::seconds timeout) {
@@ -88,6 +95,7 @@ class TerminalChild {
   pid_t m_pid = -1;
   int m_master = -1;
   bool m_reaped = false;
+  int m_startError = 0;
 };
 
 TEST(Terminal, GenerationZeroIsShownBeforeAnyKeyIsPressed) {
@@ -106,7 +114,7 @@ TEST(Terminal, GenerationZeroIsShownBeforeAnyKeyIsPressed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TerminalChild child(FindProgram(c.name).path);
-    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Started()) << "forkpty failed: " << child.StartError();
     EXPECT_EQ(child.ReadUntilEndsWith(c.firstScreen, std::chrono::seconds(5)), c.firstScreen);
 
     // The terminal hands the line over only at Enter, and "q" then ends the program.

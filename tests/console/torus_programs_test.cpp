@@ -1,5 +1,6 @@
-// The three torus programs: exact start text, the live-cell counts of the first generations,
-// the shape of early generations, and patterns crossing the wrapped border.
+// The three torus programs: exact start text, the shape of early generations, and patterns
+// crossing the wrapped border. Their live-cell counts are in the table of all seven programs
+// (live_cell_counts_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,21 +54,6 @@ TEST(TorusPrograms, GenerationZeroIsTheSeedOnAnEmptyGrid) {
     const RunResult run = RunProgram(FindProgram(name).path, "q");
     EXPECT_EQ(run.output, expected) << name;
     EXPECT_TRUE(run.exit.exited && run.exit.status == 0) << name;
-  }
-}
-
-TEST(TorusPrograms, LiveCellCountsOfGenerationsOneToEight) {
-  const std::pair<const char*, std::vector<int>> cases[] = {
-      {"torus-xor5-dot", {5, 5, 17, 5, 25, 17, 61, 5}},
-      {"torus-xor9-star", {23, 13, 49, 51, 91, 51, 123, 63}},
-      {"torus-xor5-star", {15, 21, 37, 31, 63, 55, 87, 35}},
-  };
-  for (const auto& [name, counts] : cases) {
-    const std::vector<std::string> generations = RunGenerations(FindProgram(name), 8);
-    ASSERT_EQ(generations.size(), 9U) << name;
-    for (int g = 1; g <= 8; ++g) {
-      EXPECT_EQ(CountLiveCells(generations[g]), counts[g - 1]) << name << " generation " << g;
-    }
   }
 }
 

@@ -227,7 +227,7 @@ TEST(ReplacingWrite, AFileSizeLimitKeepsTheOldFileAndSaysWhy) {
   Put(target, "old");
   const std::string reasonFile = folder.File("reason.txt");
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  ASSERT_GE(child, 0) << "fork failed: " << std::strerror(errno);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};

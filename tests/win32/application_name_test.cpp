@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/windows_error.h"
 #include "tests/win32/win32_session.h"
 
 namespace {
@@ -69,8 +70,11 @@ TEST(ApplicationName, IsTheExecutablesNameAsTheSystemHoldsIt) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
   std::wstring command = L"\"" + copy.Path() + L"\"";
-  ASSERT_TRUE(::CreateProcessW(copy.Path().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &startup, &child));
+  const BOOL started = ::CreateProcessW(copy.Path().c_str(), command.data(), nullptr, nullptr,
+                                        FALSE, 0, nullptr, nullptr, &startup, &child);
+  const DWORD startError = started ? ERROR_SUCCESS : ::GetLastError();
+  ASSERT_TRUE(started) << "CreateProcess failed for " << win32::Narrow(copy.Path().c_str()) << ": "
+                       << WindowsErrorText(startError);
   HWND main = nullptr;
   EXPECT_TRUE(WaitUntil([&] {
     for (HWND w : WindowsOf(child.dwProcessId, "#32770")) {
