@@ -21,16 +21,12 @@ class CDataExchange {
  public:
   // The exchange reaches the dialog's controls through its backend, which may be null while
   // the dialog has no window.
-  CDataExchange(CDialog* dialog, IWindowBackend* backend, bool saveAndValidate, bool firstExchange)
-      : m_pDlgWnd(dialog),
-        m_bSaveAndValidate(saveAndValidate),
-        m_backend(backend),
-        m_firstExchange(firstExchange) {}
+  CDataExchange(CDialog* dialog, IWindowBackend* backend, bool saveAndValidate)
+      : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate), m_backend(backend) {}
 
   // After a failed field the exchange stops: every later call does nothing.
   void Fail() { m_failed = true; }
   bool Failed() const { return m_failed; }
-  bool FirstExchange() const { return m_firstExchange; }
   IWindowBackend* Backend() const { return m_backend; }
 
   CDialog* m_pDlgWnd;
@@ -38,7 +34,6 @@ class CDataExchange {
 
  private:
   IWindowBackend* m_backend;
-  bool m_firstExchange;
   bool m_failed = false;
 };
 

@@ -72,7 +72,6 @@ CDialog::~CDialog() = default;
 INT_PTR CDialog::DoModal() {
   IPlatform* platform = GetPlatform();
   assert(platform != nullptr && "no platform installed");
-  m_firstExchangeDone = false;
   return platform->RunModal(*this);
 }
 
@@ -124,8 +123,7 @@ void CDialog::OnRButtonDown(UINT, CPoint) {}
 void CDialog::OnRButtonUp(UINT, CPoint) {}
 
 bool CDialog::UpdateData(bool saveAndValidate) {
-  CDataExchange dx(this, m_backend, saveAndValidate, !m_firstExchangeDone);
-  m_firstExchangeDone = true;
+  CDataExchange dx(this, m_backend, saveAndValidate);
   DoDataExchange(&dx);
   return !dx.Failed();
 }

@@ -122,7 +122,6 @@ class CDialog {
   UINT m_templateId;
   CDialog* m_parent;
   IWindowBackend* m_backend = nullptr;
-  bool m_firstExchangeDone = false;
 
   friend class CDataExchange;
 };

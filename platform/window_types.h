@@ -46,18 +46,6 @@ struct CRect {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   bool PtInRect(CPoint p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
-  void DeflateRect(int d) {
-    left += d;
-    top += d;
-    right -= d;
-    bottom -= d;
-  }
-  void OffsetRect(int dx, int dy) {
-    left += dx;
-    right += dx;
-    top += dy;
-    bottom += dy;
-  }
   friend bool operator==(const CRect&, const CRect&) = default;
 };
 
