@@ -1,10 +1,13 @@
-// The Win32 dialog behind each of our dialogs.
+// The Win32 dialog behind each of our dialogs: the window and its messages, the key hook, the
+// controls, painting and the system menu. The template it is built from is written by
+// win32_dialog_template.cpp, and the system's own dialogs it owns are run by
+// win32_system_dialogs.cpp.
 #include "platform/win32/win32_dialog_window.h"
 
 #include <algorithm>
 
 #include "platform/gdi.h"
-#include "platform/win_app.h"
+#include "platform/win32/win32_dialog_template.h"
 
 namespace {
 
@@ -13,109 +16,11 @@ constexpr UINT WM_SERVE_UI_CALL = WM_APP + 1;
 constexpr UINT_PTR PUMP_TIMER = 1;
 // How often the pump shows what workers published: about the display's rate.
 constexpr UINT PUMP_INTERVAL_MS = 15;
-// The template's font, as the system's own dialogs have it.
-constexpr WORD FONT_POINTS = 8;
-constexpr const wchar_t* FONT_NAME = L"MS Sans Serif";
 
 // The system's own Minimize entry of a window without a minimise box, kept usable under this
 // command of the same family: the system reserves the four low bits of a system command and
 // every handler of one masks them off, so choosing it minimises as SC_MINIMIZE does.
 constexpr UINT MINIMIZE_ENTRY = SC_MINIMIZE | 0x1;
-
-// Predefined control classes by atom, as a dialog template names them.
-constexpr WORD BUTTON_ATOM = 0x0080;
-constexpr WORD EDIT_ATOM = 0x0081;
-constexpr WORD STATIC_ATOM = 0x0082;
-
-// Builds the DLGTEMPLATE and its items in memory, each item on a DWORD boundary.
-class CTemplateWriter {
- public:
-  void Word(WORD w) { m_words.push_back(w); }
-  void Dword(DWORD d) {
-    Word(LOWORD(d));
-    Word(HIWORD(d));
-  }
-  void Text(const std::wstring& s) {
-    for (wchar_t c : s) Word(static_cast<WORD>(c));
-    Word(0);
-  }
-  void AlignDword() {
-    if (m_words.size() % 2 != 0) Word(0);
-  }
-  const void* Data() const { return m_words.data(); }
-
- private:
-  std::vector<WORD> m_words;
-};
-
-struct ItemStyle {
-  WORD atom;
-  DWORD style;
-};
-
-ItemStyle StyleOf(const ControlTemplate& c) {
-  DWORD s = WS_CHILD;
-  if (c.style & CS_VISIBLE) s |= WS_VISIBLE;
-  if (c.style & CS_TABSTOP) s |= WS_TABSTOP;
-  if (c.style & CS_GROUP) s |= WS_GROUP;
-  if (c.style & CS_BORDER) s |= WS_BORDER;
-  switch (c.kind) {
-    case ControlKind::PushButton:
-      return {BUTTON_ATOM, s | BS_PUSHBUTTON};
-    case ControlKind::DefPushButton:
-      return {BUTTON_ATOM, s | BS_DEFPUSHBUTTON};
-    case ControlKind::PushLikeCheckBox:
-      return {BUTTON_ATOM, s | BS_AUTOCHECKBOX | BS_PUSHLIKE};
-    case ControlKind::StaticText:
-      return {STATIC_ATOM, s | SS_LEFT | ((c.style & CS_NOPREFIX) ? SS_NOPREFIX : 0)};
-    case ControlKind::StaticIcon:
-      return {STATIC_ATOM, s | SS_ICON};
-    case ControlKind::BlackFrame:
-      return {STATIC_ATOM, s | SS_BLACKFRAME};
-    case ControlKind::EtchedFrame:
-      return {STATIC_ATOM, s | SS_ETCHEDFRAME};
-    case ControlKind::Edit:
-      return {EDIT_ATOM, s | ES_LEFT | ((c.style & CS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0)};
-  }
-  return {STATIC_ATOM, s};
-}
-
-CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
-  CTemplateWriter w;
-  DWORD style = DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  DWORD exStyle = 0;
-  if (layout.appWindow) exStyle |= WS_EX_APPWINDOW;
-  w.Dword(style);
-  w.Dword(exStyle);
-  w.Word(static_cast<WORD>(layout.controls.size()));
-  w.Word(0);
-  w.Word(0);
-  w.Word(static_cast<WORD>(layout.cx));
-  w.Word(static_cast<WORD>(layout.cy));
-  w.Word(0);  // no menu
-  w.Word(0);  // the standard dialog class
-  w.Text(win32::Widen(layout.caption));
-  w.Word(FONT_POINTS);
-  w.Text(FONT_NAME);
-  for (const ControlTemplate& c : layout.controls) {
-    w.AlignDword();
-    const ItemStyle item = StyleOf(c);
-    w.Dword(item.style);
-    w.Dword(0);
-    w.Word(static_cast<WORD>(c.x));
-    w.Word(static_cast<WORD>(c.y));
-    w.Word(static_cast<WORD>(c.cx));
-    w.Word(static_cast<WORD>(c.cy));
-    w.Word(static_cast<WORD>(c.id));
-    w.Word(0xFFFF);
-    w.Word(item.atom);
-    // A static icon gets its picture once created: our icons are data, not resources.
-    w.Text(c.kind == ControlKind::StaticIcon || c.text == nullptr ? std::wstring()
-                                                                  : win32::Widen(c.text));
-    w.Word(0);  // no creation data
-  }
-  return w;
-}
 
 // Whether Shift, Ctrl or Alt was down when the key now being handled was pressed.
 unsigned HeldModifiers() {
@@ -165,28 +70,6 @@ void ChangeThenPaintLater(HWND w, Change change) {
 
 }  // namespace
 
-namespace win32 {
-
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string Narrow(const wchar_t* text, int length) {
-  if (text == nullptr || length == 0) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, length, narrow.data(), n, nullptr, nullptr);
-  if (length < 0 && !narrow.empty()) narrow.pop_back();  // the terminating NUL
-  return narrow;
-}
-
-}  // namespace win32
-
 CWin32DialogWindow::CWin32DialogWindow(CDialog& dialog, const DialogTemplate& layout,
                                        CWin32DialogWindow* owner)
     : m_core(dialog, layout, *this), m_owner(owner != nullptr ? owner->Hwnd() : nullptr) {}
@@ -196,7 +79,7 @@ CWin32DialogWindow::~CWin32DialogWindow() {
 }
 
 INT_PTR CWin32DialogWindow::RunModal() {
-  const CTemplateWriter tmpl = BuildTemplate(m_core.Layout());
+  const win32::CTemplateWriter tmpl = win32::BuildTemplate(m_core.Layout());
   // The hook sees each message the dialog's loop takes before the dialog manager does.
   m_below = t_running;
   t_running = this;
@@ -277,9 +160,10 @@ CSize CWin32DialogWindow::MeasureBaseUnits() {
   ::MapDialogRect(m_hwnd, &units);
   CSize base{units.right, units.bottom};
   if (m_dpi != STANDARD_DPI) {
-    HFONT font = ::CreateFontW(-::MulDiv(FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FONT_NAME);
+    HFONT font =
+        ::CreateFontW(-::MulDiv(win32::FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                      FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, win32::FONT_NAME);
     HGDIOBJ old = ::SelectObject(screen, font);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen, &metrics);
@@ -590,48 +474,4 @@ void CWin32DialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
 
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {
   ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, nID, lParam);
-}
-
-int CWin32DialogWindow::MessageBox(std::string_view text, std::string_view caption, UINT type) {
-  return ::MessageBoxW(m_hwnd, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), type);
-}
-
-std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
-  static WIN_COLORREF custom[16] = {};
-  CHOOSECOLORW cc{};
-  cc.lStructSize = sizeof cc;
-  cc.hwndOwner = m_hwnd;
-  cc.lpCustColors = custom;
-  // The system's colour value has red in the low byte too.
-  cc.rgbResult = initial;
-  // The custom-colour part open from the start, and every colour offered, not only solid ones.
-  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-  if (!::ChooseColorW(&cc)) return std::nullopt;
-  return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
-}
-
-// The save dialog offers the suggested name and asks before it takes an existing file.
-std::optional<std::string> CWin32DialogWindow::GetFileName(bool save, std::string_view name) {
-  std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
-  const std::wstring suggested = win32::Widen(name).substr(0, file.size() - 1);
-  std::copy(suggested.begin(), suggested.end(), file.begin());
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = m_hwnd;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  // No filter, and the chosen file need not exist: a typed name that cannot be read is
-  // reported on loading.
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
-  if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
-    // A name that does not fit is never taken cut short: the user is told, and nothing loads.
-    if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
-      const CWinApp* app = AfxGetApp();
-      MessageBox("The file name is too long.", app != nullptr ? app->m_pszAppName : std::string(),
-                 MB_OK | MB_ICONWARNING);
-    }
-    return std::nullopt;
-  }
-  file.back() = L'\0';
-  return win32::Narrow(file.data());
 }
