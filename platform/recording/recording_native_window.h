@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/native_window.h"
 
@@ -23,8 +24,10 @@ class CRecordingNativeWindow : public INativeWindow {
   bool m_hidden = false;
   int m_ended = -1;
   std::string m_caption;
-  std::string m_menu;
+  bool m_hasSystemMenu = true;
+  std::vector<CPlannedMenuEntry> m_menu;
   std::map<UINT, bool> m_menuEnabled;
+  std::map<UINT, bool> m_menuChecked;
 
   void SetText(int id, std::string_view text) override { m_controls[id].text = text; }
   std::string GetText(int id) const override { return At(id).text; }
@@ -50,8 +53,22 @@ class CRecordingNativeWindow : public INativeWindow {
   void SetCaption(std::string_view caption) override { m_caption = caption; }
   void SetIcon(HICON, bool) override {}
   bool IsIconic() const override { return false; }
-  void AppendSystemMenu(UINT, std::string_view text) override { m_menu += text; }
+  bool HasSystemMenu() const override { return m_hasSystemMenu; }
+  void AppendSystemMenu(const CPlannedMenuEntry& entry) override { m_menu.push_back(entry); }
   void EnableSystemMenuItem(UINT id, bool enable) override { m_menuEnabled[id] = enable; }
+  void CheckSystemMenuItem(UINT id, bool checked) override { m_menuChecked[id] = checked; }
+  void SetSystemMenuItemText(UINT id, std::string_view text) override {
+    for (CPlannedMenuEntry& entry : m_menu) {
+      if (entry.id == id) entry.text = text;
+    }
+  }
+  // As the systems do it: every radio entry from first to last loses its mark but chosen.
+  void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override {
+    for (const CPlannedMenuEntry& entry : m_menu) {
+      if (entry.kind == CMenuEntryKind::Radio && entry.id >= first && entry.id <= last)
+        m_menuChecked[entry.id] = entry.id == chosen;
+    }
+  }
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view, std::string_view, UINT) override { return IDOK; }
   std::optional<COLORREF> ChooseColor(COLORREF) override { return std::nullopt; }

@@ -252,10 +252,11 @@ void CRecordingWindow::BlitToWindow(const CBitmap& source, const CRect& dest, CP
   }
 }
 
-void CRecordingWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
+void CRecordingWindow::AppendSystemMenu(const CWindowMenuEntry& entry) {
   std::scoped_lock lock(m_mutex);
+  const std::string_view text = entry.text != nullptr ? entry.text : "";
   m_systemMenu.emplace_back(text);
-  if (!text.empty()) m_menuEnabled[commandId] = true;
+  if (!text.empty()) m_menuEnabled[entry.id] = true;
 }
 
 void CRecordingWindow::EnableSystemMenuItem(UINT commandId, bool enable) {

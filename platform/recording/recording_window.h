@@ -109,9 +109,12 @@ class CRecordingWindow : public IWindowBackend {
   void BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) override;
   void DrawIcon(CPoint, HICON) override {}
   bool HasSystemMenu() const override { return m_hasSystemMenu; }
-  void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  void AppendSystemMenu(const CWindowMenuEntry& entry) override;
   void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  void CheckSystemMenuItem(UINT, bool) override {}
+  void SetSystemMenuItemText(UINT, std::string_view) override {}
   bool IsSystemMenuItemEnabled(UINT commandId) const override;
+  bool IsSystemMenuItemChecked(UINT) const override { return false; }
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;

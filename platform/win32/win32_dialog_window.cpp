@@ -8,6 +8,7 @@
 
 #include "platform/gdi.h"
 #include "platform/win32/win32_dialog_template.h"
+#include "platform/win32/win32_keys.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ constexpr UINT WM_SERVE_UI_CALL = WM_APP + 1;
 constexpr UINT_PTR PUMP_TIMER = 1;
 // How often the pump shows what workers published: about the display's rate.
 constexpr UINT PUMP_INTERVAL_MS = 15;
-
-// The system's own Minimize entry of a window without a minimise box, kept usable under this
-// command of the same family: the system reserves the four low bits of a system command and
-// every handler of one masks them off, so choosing it minimises as SC_MINIMIZE does.
-constexpr UINT MINIMIZE_ENTRY = SC_MINIMIZE | 0x1;
 
 // Whether Shift, Ctrl or Alt was down when the key now being handled was pressed.
 unsigned HeldModifiers() {
@@ -31,15 +27,8 @@ unsigned HeldModifiers() {
 
 // The system turns Alt+Space into its own SC_KEYMENU, which reaches the core as a system
 // command; left to the system, the Alt key's release does not open the menu bar afterwards.
-CKey KeyOf(WPARAM vk) {
-  return vk == VK_RETURN   ? CKey::Enter
-         : vk == VK_ESCAPE ? CKey::Escape
-         : vk == VK_F1     ? CKey::F1
-         : vk == VK_F10    ? CKey::F10
-         : vk == VK_APPS   ? CKey::Menu
-         : vk == 'S'       ? CKey::S
-         : vk == 'G'       ? CKey::G
-                           : CKey::Other;
+bool IsSystemsKey(const MSG& msg) {
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_SPACE;
 }
 
 CPointer PointerOf(UINT m) {
@@ -101,12 +90,13 @@ INT_PTR CWin32DialogWindow::RunModal() {
 LRESULT CALLBACK CWin32DialogWindow::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
   const auto* msg = reinterpret_cast<const MSG*>(lParam);
   CWin32DialogWindow* self = t_running;
-  if (code == MSGF_DIALOGBOX && self != nullptr && self->m_hwnd != nullptr &&
-      (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
-      (msg->hwnd == self->m_hwnd || ::IsChild(self->m_hwnd, msg->hwnd)) &&
-      self->m_core.OnKey(KeyOf(msg->wParam), HeldModifiers())) {
-    return TRUE;
+  if (code != MSGF_DIALOGBOX || self == nullptr || self->m_hwnd == nullptr ||
+      (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) || IsSystemsKey(*msg) ||
+      (msg->hwnd != self->m_hwnd && !::IsChild(self->m_hwnd, msg->hwnd))) {
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
   }
+  const unsigned held = HeldModifiers();
+  if (self->m_core.OnKey(win32::KeyOf(msg->wParam, (held & KM_SHIFT) != 0), held)) return TRUE;
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -222,23 +212,6 @@ void CWin32DialogWindow::CentreOverOwner() {
   ::SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The main window has no minimise box, so the system greys its own Minimize entry whenever the
-// system menu opens; the entry keeps its place and text under a command the system leaves alone.
-void CWin32DialogWindow::KeepMinimizeEntry() {
-  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
-  if (menu == nullptr) return;
-  const int n = ::GetMenuItemCount(menu);
-  for (int i = 0; i < n; ++i) {
-    if (::GetMenuItemID(menu, i) != SC_MINIMIZE) continue;
-    wchar_t text[64] = L"";
-    ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
-    ::ModifyMenuW(menu, i, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, text);
-    return;
-  }
-  // A system that left the entry out of a window without a minimise box gets it back, first.
-  ::InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, L"Mi&nimize");
-}
-
 INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsPointerMessage(message)) {
     ReportPointer(message,
@@ -253,8 +226,11 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == PUMP_TIMER) m_core.OnTimer();
       return TRUE;
     case WM_COMMAND:
-      // From a control only a click is a command; the dialog manager's name no control.
-      if (lParam == 0) {
+      // From a control only a click is a command; the dialog manager's name no control. Wine
+      // sends a choice in a submenu of the window menu as a menu command.
+      if (lParam == 0 && HIWORD(wParam) == 0 && m_core.HasMenuEntry(LOWORD(wParam))) {
+        m_core.OnSystemCommand(LOWORD(wParam), 0);
+      } else if (lParam == 0) {
         m_core.OnCommandRequest(LOWORD(wParam));
       } else if (HIWORD(wParam) == BN_CLICKED) {
         const LRESULT state = ::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
@@ -455,21 +431,6 @@ WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
 void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
   ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                  reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
-}
-
-void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
-  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
-  if (menu == nullptr) return;
-  if (text.empty()) {
-    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  } else {
-    ::AppendMenuW(menu, MF_STRING, commandId, win32::Widen(text).c_str());
-  }
-}
-
-void CWin32DialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
-  ::EnableMenuItem(::GetSystemMenu(m_hwnd, FALSE), commandId,
-                   MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
 }
 
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {
