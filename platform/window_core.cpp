@@ -41,9 +41,9 @@ CRect CWindowCore::PixelRect(const ControlTemplate& c) const {
 }
 
 std::vector<CPlannedControl> CWindowCore::ControlsToCreate() const {
-  std::vector<CPlannedControl> specs;
-  for (const ControlTemplate& c : m_layout.controls) specs.push_back({c, PixelRect(c)});
-  return specs;
+  std::vector<CPlannedControl> planned;
+  for (const ControlTemplate& c : m_layout.controls) planned.push_back({c, PixelRect(c)});
+  return planned;
 }
 
 int CWindowCore::FittingFontPixels(

@@ -173,11 +173,11 @@ CSize CWin32DialogWindow::MeasureBaseUnits() {
 // its frame and the frame its neighbours. So every control, and the client area, is laid out at
 // the standard scale and then grown by the display's factor, as the Qt layer does.
 void CWin32DialogWindow::ScaleStandardLayout() {
-  const std::vector<CPlannedControl> specs = m_core.ControlsToCreate();
+  const std::vector<CPlannedControl> planned = m_core.ControlsToCreate();
   std::size_t index = 0;
-  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr && index < specs.size();
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr && index < planned.size();
        child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
-    const CRect r = ToReal(specs[index].rect);
+    const CRect r = ToReal(planned[index].rect);
     ::MoveWindow(child, r.left, r.top, r.Width(), r.Height(), FALSE);
   }
   const CSize client = m_core.GetClientSize();

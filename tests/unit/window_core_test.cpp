@@ -301,9 +301,9 @@ TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
   EXPECT_EQ(f.core.GetControlRect(ID_STEP), (CRect{6, 7, 66, 30}));
   f.core.SetBaseUnits(CSize{8, 16});
   EXPECT_EQ(f.core.GetClientSize(), (CSize{340, 220}));
-  const std::vector<CPlannedControl> specs = f.core.ControlsToCreate();
-  ASSERT_EQ(specs.size(), std::size(CONTROLS));
-  EXPECT_EQ(specs[1].rect, (CRect{8, 40, 88, 68}));
+  const std::vector<CPlannedControl> planned = f.core.ControlsToCreate();
+  ASSERT_EQ(planned.size(), std::size(CONTROLS));
+  EXPECT_EQ(planned[1].rect, (CRect{8, 40, 88, 68}));
   EXPECT_EQ(f.core.GetControlRect(ID_PROGRESS), (CRect{90, 170, 240, 180}));
 }
 
