@@ -1,7 +1,7 @@
 // The Win32 dialog behind each of our dialogs: the window and its messages, the key hook, the
-// controls, painting and the system menu. The template it is built from is written by
-// win32_dialog_template.cpp, and the system's own dialogs it owns are run by
-// win32_system_dialogs.cpp.
+// controls and painting. The template it is built from is written by win32_dialog_template.cpp,
+// its window menu kept by win32_window_menu.cpp, its keys named by win32_keys.cpp and the
+// system's own dialogs it owns run by win32_system_dialogs.cpp.
 #include "platform/win32/win32_dialog_window.h"
 
 #include <algorithm>
