@@ -37,6 +37,18 @@ bool CDialog::IsSystemMenuItemEnabled(UINT id) const {
   return m_backend != nullptr && m_backend->IsSystemMenuItemEnabled(id);
 }
 
+bool CDialog::IsSystemMenuItemChecked(UINT id) const {
+  return m_backend != nullptr && m_backend->IsSystemMenuItemChecked(id);
+}
+
+void CDialog::CheckSystemMenuItem(UINT id, bool checked) {
+  if (m_backend != nullptr) m_backend->CheckSystemMenuItem(id, checked);
+}
+
+void CDialog::SetSystemMenuItemText(UINT id, std::string_view text) {
+  if (m_backend != nullptr) m_backend->SetSystemMenuItemText(id, text);
+}
+
 void CStatic::SetWindowText(std::string_view text) const {
   if (m_dialog != nullptr) m_dialog->SetDlgItemText(m_id, text);
 }
@@ -55,14 +67,19 @@ void CProgressCtrl::SetPos(int pos) const {
   if (m_parent != nullptr) m_parent->Backend()->SetProgressPos(m_id, pos);
 }
 
+// A text item is a command entry; the text lives on only as long as this call, which is as long
+// as the backend needs it.
 void CMenu::AppendMenu(UINT flags, UINT id, std::string_view text) const {
-  auto* b = m_window->Backend();
-  if (b == nullptr) return;
+  const std::string item(text);
   if (flags & MF_SEPARATOR) {
-    b->AppendSystemMenu(0, {});
+    AppendMenu(CWindowMenuEntry{0, ""});
   } else {
-    b->AppendSystemMenu(id, text);
+    AppendMenu(CWindowMenuEntry{id, item.c_str()});
   }
+}
+
+void CMenu::AppendMenu(const CWindowMenuEntry& entry) const {
+  if (auto* b = m_window->Backend()) b->AppendSystemMenu(entry);
 }
 
 CDialog::CDialog(UINT templateId, CDialog* parent) : m_templateId(templateId), m_parent(parent) {}

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "platform/resource_lookup.h"
+#include "platform/shortcut.h"
 #include "platform/static_control.h"
+#include "platform/window_menu_entry.h"
 #include "platform/window_types.h"
 
 class CDataExchange;
@@ -56,6 +58,8 @@ class CMenu {
  public:
   explicit CMenu(CDialog* window) : m_window(window) {}
   void AppendMenu(UINT flags, UINT id = 0, std::string_view text = {}) const;
+  // An entry of the dialog's window-menu table.
+  void AppendMenu(const CWindowMenuEntry& entry) const;
 
  private:
   CDialog* m_window;
@@ -112,6 +116,14 @@ class CDialog {
   // The system menu, or none when the window has no system menu.
   bool GetSystemMenu(CMenu* menu);
   bool IsSystemMenuItemEnabled(UINT id) const;
+  bool IsSystemMenuItemChecked(UINT id) const;
+  // Any thread, as EnableDlgItems: a check entry's mark, or the chosen entry of a radio group;
+  // an entry's new text, the key shown beside it kept.
+  void CheckSystemMenuItem(UINT id, bool checked);
+  void SetSystemMenuItemText(UINT id, std::string_view text);
+  // The shortcut table, which the window takes when it opens; the table outlives the dialog.
+  void SetShortcuts(std::span<const CShortcut> shortcuts) { m_shortcuts = shortcuts; }
+  std::span<const CShortcut> Shortcuts() const { return m_shortcuts; }
   void Invalidate(bool erase = true);
   int MessageBox(std::string_view text, std::string_view caption, UINT type);
   // Any thread: OnCommand(id) runs soon on the user-interface thread, after the current
@@ -122,6 +134,7 @@ class CDialog {
   UINT m_templateId;
   CDialog* m_parent;
   IWindowBackend* m_backend = nullptr;
+  std::span<const CShortcut> m_shortcuts;
 
   friend class CDataExchange;
 };

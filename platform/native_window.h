@@ -10,12 +10,25 @@
 #include <string_view>
 
 #include "platform/resource_lookup.h"
+#include "platform/window_menu_entry.h"
 #include "platform/window_types.h"
 
 // What FocusedControl answers when the window itself, or nothing, has the keyboard.
 constexpr int NO_FOCUS = 0;
 // ... and when the keyboard is in another window altogether.
 constexpr int FOCUS_ELSEWHERE = -2;
+
+// A window-menu entry as the driver is to make it, in the order of the menu: its text with the
+// key shown beside it after a tab (empty for a separator), and for a radio entry the first
+// entry of its group.
+struct CPlannedMenuEntry {
+  UINT id = 0;
+  std::string text{};
+  CMenuEntryKind kind = CMenuEntryKind::Command;
+  // The submenu it goes into, made where its first entry goes; empty for the window menu.
+  std::string submenu{};
+  UINT radioGroup = 0;
+};
 
 class INativeWindow {
  public:
@@ -56,8 +69,15 @@ class INativeWindow {
   virtual void SetCaption(std::string_view caption) = 0;
   virtual void SetIcon(HICON icon, bool big) = 0;
   virtual bool IsIconic() const = 0;
-  virtual void AppendSystemMenu(UINT commandId, std::string_view text) = 0;
+  virtual bool HasSystemMenu() const = 0;
+  virtual void AppendSystemMenu(const CPlannedMenuEntry& entry) = 0;
+  // An entry by its command, in the window menu or a submenu of it: greyed or enabled, its
+  // check mark put or taken, its text replaced.
   virtual void EnableSystemMenuItem(UINT commandId, bool enable) = 0;
+  virtual void CheckSystemMenuItem(UINT commandId, bool checked) = 0;
+  virtual void SetSystemMenuItemText(UINT commandId, std::string_view text) = 0;
+  // Marks chosen, and clears the marks of the other radio entries from first to last.
+  virtual void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) = 0;
   virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;
 
   // The system's own modal dialogs, owned by this window.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/resource_lookup.h"
+#include "platform/window_menu_entry.h"
 #include "platform/window_types.h"
 
 class CBitmap;
@@ -56,14 +57,23 @@ class IWindowBackend {
   // During a paint notification: draws the icon's large image with its top-left corner at p.
   virtual void DrawIcon(CPoint p, HICON icon) = 0;
 
-  // The system menu: appends an item (a separator when text is empty).
+  // The system menu: appends an entry of the dialog's window-menu table (a separator when its
+  // text is empty). A chosen check entry flips its mark, and a chosen radio entry becomes the
+  // one marked in its group, before its command reaches the dialog, as an automatic check box
+  // does.
   virtual bool HasSystemMenu() const = 0;
-  virtual void AppendSystemMenu(UINT commandId, std::string_view text) = 0;
+  virtual void AppendSystemMenu(const CWindowMenuEntry& entry) = 0;
   // Greys or enables the entry of this command; a greyed entry's command is not carried out,
   // from the menu or from its key. Any thread, as EnableControl.
   virtual void EnableSystemMenuItem(UINT commandId, bool enable) = 0;
+  // Puts or takes a check entry's mark; checking a radio entry clears the rest of its group.
+  // Any thread, as EnableControl.
+  virtual void CheckSystemMenuItem(UINT commandId, bool checked) = 0;
+  // Replaces an entry's text; the key shown beside it stays. Any thread, as EnableControl.
+  virtual void SetSystemMenuItemText(UINT commandId, std::string_view text) = 0;
   // User-interface thread only.
   virtual bool IsSystemMenuItemEnabled(UINT commandId) const = 0;
+  virtual bool IsSystemMenuItemChecked(UINT commandId) const = 0;
   // The default handling of a system command other than Close.
   virtual void DefaultSysCommand(UINT nID, LPARAM lParam) = 0;
 

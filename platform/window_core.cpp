@@ -41,9 +41,9 @@ CRect CWindowCore::PixelRect(const ControlTemplate& c) const {
 }
 
 std::vector<CPlannedControl> CWindowCore::ControlsToCreate() const {
-  std::vector<CPlannedControl> specs;
-  for (const ControlTemplate& c : m_layout.controls) specs.push_back({c, PixelRect(c)});
-  return specs;
+  std::vector<CPlannedControl> planned;
+  for (const ControlTemplate& c : m_layout.controls) planned.push_back({c, PixelRect(c)});
+  return planned;
 }
 
 int CWindowCore::FittingFontPixels(
@@ -78,6 +78,7 @@ CSize CWindowCore::GetClientSize() const {
 
 void CWindowCore::Open() {
   m_dialog.AttachBackend(this);
+  m_shortcuts = m_dialog.Shortcuts();
   if (m_dialog.OnInitDialog()) {
     for (const ControlTemplate& c : m_layout.controls) {
       if (!(c.style & CS_TABSTOP) || c.id == IDC_STATIC) continue;
@@ -117,60 +118,6 @@ void CWindowCore::PressEnter() {
   } else if (id != IDOK) {
     OnCommandRequest(IDOK);
   }
-}
-
-bool CWindowCore::OpenWindowMenuUnlessEditing() {
-  const Control* focus = Find(m_native.FocusedControl());
-  if (focus != nullptr && focus->kind == ControlKind::Edit) return false;
-  m_dialog.OnSysCommand(SC_KEYMENU, ' ');
-  return true;
-}
-
-// Alt+Space is the window menu's own key, but many desktops keep it for their window manager's
-// menu, so Shift+F10 and the Menu key open it too, as they open a control's menu elsewhere.
-// Ctrl+S is the standard Save command.
-bool CWindowCore::OnKey(CKey key, unsigned modifiers) {
-  switch (key) {
-    case CKey::Enter:
-      if (modifiers != 0) return false;
-      PressEnter();
-      return true;
-    case CKey::Escape:
-      if (modifiers != 0) return false;
-      Command(IDCANCEL);
-      return true;
-    case CKey::F1:
-      // Help is F1 on its own; with Shift, Ctrl or Alt held it does nothing at all.
-      if (modifiers == 0) Command(ID_HELP);
-      return true;
-    case CKey::Space:
-      if (modifiers != KM_ALT) return false;
-      m_dialog.OnSysCommand(SC_KEYMENU, ' ');
-      return true;
-    case CKey::F10:
-      return modifiers == KM_SHIFT && OpenWindowMenuUnlessEditing();
-    case CKey::Menu:
-      return modifiers == 0 && OpenWindowMenuUnlessEditing();
-    case CKey::S:
-      if (modifiers != KM_CTRL) return false;
-      Command(ID_FILE_SAVE);
-      return true;
-    case CKey::G:
-      // Ctrl+G is the Go-to entry's key, with no other modifier.
-      return modifiers == KM_CTRL && MenuKey(IDM_GOTO);
-    case CKey::Other:
-      break;
-  }
-  return false;
-}
-
-// A greyed entry's key is taken and does nothing, as its menu entry does; a window without the
-// entry leaves the key to the system.
-bool CWindowCore::MenuKey(UINT commandId) {
-  const auto it = m_menuEntries.find(commandId);
-  if (it == m_menuEntries.end()) return false;
-  if (it->second) m_dialog.OnSysCommand(commandId, 0);
-  return true;
 }
 
 bool CWindowCore::KeepsPointer(int id) const {
@@ -218,13 +165,6 @@ void CWindowCore::OnControlClicked(int id, bool checked) {
 void CWindowCore::OnCommandRequest(int id) {
   if (Exists(id) && !m_native.IsEnabled(id)) return;
   Command(id);
-}
-
-// A greyed entry's command is dropped, however it was sent.
-void CWindowCore::OnSystemCommand(UINT nID, LPARAM lParam) {
-  const auto it = m_menuEntries.find(nID);
-  if (it != m_menuEntries.end() && !it->second) return;
-  m_dialog.OnSysCommand(nID, lParam);
 }
 
 // The close box is the system's Close command; the dialog decides whether it ends.
@@ -422,27 +362,6 @@ void CWindowCore::BlitToWindow(const CBitmap& source, const CRect& dest, CPoint 
 
 void CWindowCore::DrawIcon(CPoint p, HICON icon) {
   if (m_painting && icon != nullptr) m_native.DrawIcon(p, icon);
-}
-
-void CWindowCore::AppendSystemMenu(UINT commandId, std::string_view text) {
-  if (!text.empty()) m_menuEntries[commandId] = true;
-  m_native.AppendSystemMenu(commandId, text);
-}
-
-void CWindowCore::EnableSystemMenuItem(UINT commandId, bool enable) {
-  m_uiCall.Run([this, commandId, enable] { SetMenuEntryEnabled(commandId, enable); });
-}
-
-void CWindowCore::SetMenuEntryEnabled(UINT commandId, bool enable) {
-  const auto it = m_menuEntries.find(commandId);
-  if (it == m_menuEntries.end()) return;
-  it->second = enable;
-  m_native.EnableSystemMenuItem(commandId, enable);
-}
-
-bool CWindowCore::IsSystemMenuItemEnabled(UINT commandId) const {
-  const auto it = m_menuEntries.find(commandId);
-  return it != m_menuEntries.end() && it->second;
 }
 
 void CWindowCore::DefaultSysCommand(UINT nID, LPARAM lParam) {

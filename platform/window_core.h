@@ -1,31 +1,31 @@
 // CWindowCore: everything a dialog's window does that is the same on every window system, behind
 // the dialog's IWindowBackend. It keeps the control table with the mirrored check states a
-// worker reads at once, lays the layout out from the driver's base units, turns raw input into
-// the dialog's commands and pointer calls, carries out workers' requests (enabling and checks as
-// one step of the user-interface thread, texts, progress and repaints published and shown by a
-// display-rate pump that runs only while a job runs), keeps the first-focus claim and ends the
-// modal run only once no job of the window runs. A driver (INativeWindow) does the rest.
+// worker reads at once, and the window menu's entries with their state, lays the layout out
+// from the driver's base units, turns raw input into the dialog's commands and pointer calls
+// (the platform's own keys first, then the dialog's shortcut table), carries out workers'
+// requests (enabling and checks as one step of the user-interface thread, texts, progress and
+// repaints published and shown by a display-rate pump that runs only while a job runs), keeps
+// the first-focus claim and ends the modal run only once no job of the window runs. A driver
+// (INativeWindow) does the rest.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/key_code.h"
 #include "platform/native_window.h"
 #include "platform/published_state.h"
 #include "platform/request_tap.h"
+#include "platform/shortcut.h"
 #include "platform/ui_call.h"
 #include "platform/window_backend.h"
-
-// The keys the core decides on; a driver reports every other key as Other and handles it itself.
-// Menu is the keyboard's context-menu key; S and G are the letter keys, whatever the layout
-// makes of them.
-enum class CKey { Enter, Escape, F1, F10, Menu, Space, S, G, Other };
-enum KeyModifier : unsigned { KM_SHIFT = 1u << 0, KM_CTRL = 1u << 1, KM_ALT = 1u << 2 };
 
 enum class CPointer { Move, LeftDown, LeftUp, RightDown, RightUp };
 
@@ -50,8 +50,9 @@ class CWindowCore : public IWindowBackend {
   int FittingFontPixels(int largest, int smallest,
                         const std::function<CSize(std::string_view, int)>& measure) const;
   CRect PixelRect(const ControlTemplate& c) const;
-  // Once the controls exist: attaches the dialog, runs its initialisation, gives the first tab
-  // stop the focus (or the claim to it while it is locked) and tells the observer.
+  // Once the controls exist: attaches the dialog, takes its shortcut table, runs its
+  // initialisation, gives the first tab stop the focus (or the claim to it while it is locked)
+  // and tells the observer.
   void Open();
   void SetOpenObserver(std::function<void()> observer) { m_onOpen = std::move(observer); }
   void SetJobQuery(std::function<bool()> jobsRunning) { m_jobsRunning = std::move(jobsRunning); }
@@ -75,6 +76,9 @@ class CWindowCore : public IWindowBackend {
   // A command that names a control without a click of it (the dialog manager's).
   void OnCommandRequest(int id);
   void OnSystemCommand(UINT nID, LPARAM lParam);
+  // Whether the window menu has an entry of this command, for a driver whose system sends a
+  // choice in a submenu as a menu command rather than a system command.
+  bool HasMenuEntry(UINT commandId) const { return m_menuEntries.contains(commandId); }
   void OnClose();
   void OnPaint();
   void OnTimer();
@@ -112,10 +116,13 @@ class CWindowCore : public IWindowBackend {
   void Invalidate() override;
   void BlitToWindow(const CBitmap& source, const CRect& dest, CPoint srcOrigin) override;
   void DrawIcon(CPoint p, HICON icon) override;
-  bool HasSystemMenu() const override { return true; }
-  void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  bool HasSystemMenu() const override { return m_native.HasSystemMenu(); }
+  void AppendSystemMenu(const CWindowMenuEntry& entry) override;
   void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  void CheckSystemMenuItem(UINT commandId, bool checked) override;
+  void SetSystemMenuItemText(UINT commandId, std::string_view text) override;
   bool IsSystemMenuItemEnabled(UINT commandId) const override;
+  bool IsSystemMenuItemChecked(UINT commandId) const override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
@@ -130,6 +137,14 @@ class CWindowCore : public IWindowBackend {
     bool tabStop = false;
     std::atomic<int> check{0};
   };
+  // A window-menu entry's state; a radio entry's group is named by its first entry.
+  struct MenuEntry {
+    CMenuEntryKind kind = CMenuEntryKind::Command;
+    bool enabled = true;
+    bool checked = false;
+    std::string key;
+    UINT groupFirst = 0;
+  };
 
   Control* Find(int id) const;
   bool Exists(int id) const {
@@ -142,12 +157,18 @@ class CWindowCore : public IWindowBackend {
   void SetEnabled(int id, bool enable);
   void Command(int id) { m_dialog.OnCommand(static_cast<UINT>(id)); }
   void PressEnter();
+  bool EditFieldHasFocus() const;
   // The window menu from the keyboard, unless an edit field has the focus and so the key
   // opens that field's own menu.
   bool OpenWindowMenuUnlessEditing();
+  // Enter, Esc, F1 and the keys of the window menu, which every window of the platform has.
+  bool PlatformKey(CKey key, unsigned modifiers);
+  // The first row of the dialog's shortcut table that the key matches.
+  bool ShortcutKey(CKey key, unsigned modifiers);
   // Sends the command of a window-menu entry as its key; says whether the window has it.
   bool MenuKey(UINT commandId);
   void SetMenuEntryEnabled(UINT commandId, bool enable);
+  void SetMenuEntryChecked(UINT commandId, bool checked);
   void FinishIfEnding();
   void RepaintShownArea();
 
@@ -158,8 +179,12 @@ class CWindowCore : public IWindowBackend {
   std::map<int, std::unique_ptr<Control>> m_controls;
   int m_defaultButton = 0;
   int m_progressId = 0;
-  // The window menu's own entries and whether each is enabled: the user-interface thread's.
-  std::map<UINT, bool> m_menuEntries;
+  // The window menu's own entries with their state, and the last entry appended to each
+  // (sub)menu, by its text: the user-interface thread's.
+  std::map<UINT, MenuEntry> m_menuEntries;
+  std::map<std::string, UINT> m_lastEntryOf;
+  // The dialog's shortcut table, taken when the window opens.
+  std::span<const CShortcut> m_shortcuts;
   CRect m_progressRect;
   std::function<bool()> m_jobsRunning;
   std::function<void()> m_onOpen;

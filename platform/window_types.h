@@ -15,14 +15,10 @@ using INT_PTR = std::intptr_t;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
-// The help and save commands and the system commands the default handling knows.
+// The help command and the system commands the default handling knows.
 constexpr UINT ID_HELP = 0xE146;
-constexpr UINT ID_FILE_SAVE = 0xE103;
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT SC_KEYMENU = 0xF100;
-// The window-menu command that Ctrl+G sends: the program's "Go to generation..." entry. The
-// window's key rules decide it, so its number lives here, below the system's own commands.
-constexpr UINT IDM_GOTO = 0x0040;
 
 struct CPoint {
   int x = 0;

@@ -7,6 +7,7 @@
 #include "platform/data_exchange.h"
 #include "platform/fatal_failure.h"
 #include "shell/about_dlg.h"
+#include "shell/main_window_tables.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -47,6 +48,9 @@ CAutomatonDlg::CAutomatonDlg(CDialog* parent)
       m_viewX(0),
       m_viewY(0) {
   m_gridBrush.CreateSolidBrush(GRID_LINE_COLOUR);
+  // The program's two tables, which the window takes when it opens.
+  m_windowMenu = MAIN_WINDOW_MENU;
+  SetShortcuts(MAIN_SHORTCUTS);
 }
 
 CAutomatonDlg::~CAutomatonDlg() {
@@ -109,16 +113,15 @@ void CAutomatonDlg::AddAboutEntry() {
   AppendAboutEntry(FindStringResource(IDS_ABOUTBOX));
 }
 
-// The program's entries go below a separator at the end of the window menu, About last. They
-// come with the About entry: a window whose About text is missing keeps its menu as it was,
-// and Ctrl+S still saves.
+// The entries of the window-menu table go below a separator at the end of the window menu,
+// About last. They come with the About entry: a window whose About text is missing keeps its
+// menu as it was, and Ctrl+S still saves.
 void CAutomatonDlg::AppendAboutEntry(const char* text) {
   CMenu menu(this);
   if (!GetSystemMenu(&menu)) return;
   if (text == nullptr || *text == '\0') return;
   menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, IDM_SAVE_IMAGE, FindStringResource(IDS_SAVE_IMAGE));
-  menu.AppendMenu(MF_STRING, IDM_GOTO, FindStringResource(IDS_GOTO));
+  for (const CWindowMenuEntry& entry : m_windowMenu) menu.AppendMenu(entry);
   menu.AppendMenu(MF_STRING, IDM_ABOUTBOX, text);
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/cell_grid.h"
@@ -20,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/resource_lookup.h"
 #include "platform/shown_frame.h"
+#include "platform/window_menu_entry.h"
 #include "shell/thread_safety.h"
 #include "shell/ticket_mutex.h"
 
@@ -184,4 +186,7 @@ class CAutomatonDlg : public CDialog {
   std::atomic<bool> m_startPictureDue{false};
   // Under m_fieldLock: the generation the Go-to job is to reach, set before it starts.
   std::int64_t m_goToTarget GUARDED_BY(m_fieldLock) = 0;
+  // UI thread: the window-menu table that the About-entry step appends (main_window_tables.h;
+  // a test may give another before the modal run).
+  std::span<const CWindowMenuEntry> m_windowMenu;
 };

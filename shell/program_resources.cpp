@@ -1,4 +1,4 @@
-// The program's resources: the dialog layouts, the window-menu entries' texts and the program
+// The program's resources: the dialog layouts, the About entry's text and the program
 // icon, whose images are drawn from the picture of shell/icon_pattern.h.
 #include <array>
 #include <cstdint>
@@ -34,9 +34,7 @@ const DialogTemplate* FindDialogResource(UINT id) {
 }
 
 const char* FindStringResource(UINT id) {
-  if (id == IDS_GOTO) return "Go to generation...";
-  if (id == IDS_ABOUTBOX) return "&About Mottle...";
-  return id == IDS_SAVE_IMAGE ? "Save image..." : nullptr;
+  return id == IDS_ABOUTBOX ? "&About Mottle..." : nullptr;
 }
 
 HICON FindIconResource(UINT id) {

@@ -7,16 +7,15 @@
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDS_ABOUTBOX = 101;
 constexpr UINT IDD_AUTOMATON_DIALOG = 102;
-constexpr UINT IDS_SAVE_IMAGE = 103;
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr UINT IDM_SAVE_IMAGE = 0x0030;
+constexpr UINT IDM_GOTO = 0x0040;
+// The standard Save command, which Ctrl+S sends.
+constexpr UINT ID_FILE_SAVE = 0xE103;
 // Posted by the first Reset to load the picture named at start-up; no control sends it.
 constexpr UINT ID_LOAD_START_PICTURE = 0x8010;
 constexpr UINT IDD_GOTO = 105;
-constexpr UINT IDS_GOTO = 104;
-// The Go-to entry's command, IDM_GOTO (0x0040), is in platform/window_types.h: the window's
-// key rules send it for Ctrl+G.
 
 constexpr int IDC_LOAD_IMAGE = 1000;
 constexpr int IDC_PICTURE = 1001;

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_dialog_window.h"
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -21,6 +22,8 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <utility>
+
 namespace {
 
 // How often the pump shows what workers published: about the display's rate.
@@ -39,15 +42,27 @@ QImage IconToImage(const IconImage& icon) {
       .copy();
 }
 
-CKey KeyOf(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) return CKey::Enter;
-  if (key == Qt::Key_Escape) return CKey::Escape;
-  if (key == Qt::Key_F1) return CKey::F1;
-  if (key == Qt::Key_F10) return CKey::F10;
-  if (key == Qt::Key_Menu) return CKey::Menu;
-  if (key == Qt::Key_S) return CKey::S;
-  if (key == Qt::Key_G) return CKey::G;
-  return key == Qt::Key_Space ? CKey::Space : CKey::Other;
+// The key as the core names it. Qt names a letter key by its capital whatever the modifiers, a
+// character key by the character the layout gives it with the Shift state held, and tells a
+// key of the keypad by a modifier.
+CKey KeyOf(const QKeyEvent& event) {
+  static constexpr std::pair<int, CKey> NAMED[] = {
+      {Qt::Key_Return, CKey::Enter}, {Qt::Key_Enter, CKey::Enter},  {Qt::Key_Escape, CKey::Escape},
+      {Qt::Key_Space, CKey::Space},  {Qt::Key_Tab, CKey::Tab},      {Qt::Key_Menu, CKey::Menu},
+      {Qt::Key_Up, CKey::Up},        {Qt::Key_Down, CKey::Down},    {Qt::Key_Left, CKey::Left},
+      {Qt::Key_Right, CKey::Right},  {Qt::Key_Equal, CKey::Equals},
+  };
+  const int key = event.key();
+  const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return CharacterKey(static_cast<char>(key));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return FunctionKey(key - Qt::Key_F1 + 1);
+  if (key == Qt::Key_Plus) return keypad ? CKey::KeypadPlus : CKey::Plus;
+  if (key == Qt::Key_Minus) return keypad ? CKey::KeypadMinus : CKey::Minus;
+  for (const auto& [qt, named] : NAMED) {
+    if (key == qt) return named;
+  }
+  return CKey::Other;
 }
 
 unsigned ModifiersOf(Qt::KeyboardModifiers m) {
@@ -94,7 +109,7 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dialog, const DialogTemplate& layout,
   ApplyFont();
   BuildControls();
   m_systemMenu = std::make_unique<QMenu>(this);
-  AppendSystemMenu(SC_CLOSE, "&Close");
+  AppendSystemMenu({SC_CLOSE, "&Close"});
   // The event counter's write and read order the two threads as the thread sanitiser sees
   // them, which a posted Qt event would not, and nothing is allocated on the worker's side.
   m_wakeNotifier =
@@ -323,21 +338,53 @@ void CQtDialogWindow::SetIcon(HICON icon, bool big) {
   setWindowIcon(qicon);
 }
 
-void CQtDialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
-  if (text.empty()) {
-    m_systemMenu->addSeparator();
+// A submenu is made where its first entry goes. Check and radio entries are checkable actions,
+// a radio group an exclusive action group; Qt flips an action's check as it triggers it, which
+// the core then confirms. A tab in a text sets the key apart, in a column of its own.
+void CQtDialogWindow::AppendSystemMenu(const CPlannedMenuEntry& entry) {
+  QMenu* menu = m_systemMenu.get();
+  if (!entry.submenu.empty()) {
+    QMenu*& submenu = m_submenus[entry.submenu];
+    if (submenu == nullptr) submenu = m_systemMenu->addMenu(ToQString(entry.submenu));
+    menu = submenu;
+  }
+  if (entry.text.empty()) {
+    menu->addSeparator();
     return;
   }
-  QAction* action = m_systemMenu->addAction(ToQString(text));
-  action->setData(commandId);
-  connect(action, &QAction::triggered, this,
-          [this, commandId] { m_core.OnSystemCommand(commandId, 0); });
+  QAction* action = menu->addAction(ToQString(entry.text));
+  action->setData(entry.id);
+  action->setCheckable(entry.kind != CMenuEntryKind::Command);
+  if (entry.kind == CMenuEntryKind::Radio) {
+    QActionGroup*& group = m_radioGroups[entry.radioGroup];
+    if (group == nullptr) group = new QActionGroup(this);
+    group->addAction(action);
+  }
+  m_menuActions[entry.id] = action;
+  const UINT id = entry.id;
+  connect(action, &QAction::triggered, this, [this, id] { m_core.OnSystemCommand(id, 0); });
+}
+
+QAction* CQtDialogWindow::MenuAction(UINT commandId) const {
+  const auto it = m_menuActions.find(commandId);
+  return it == m_menuActions.end() ? nullptr : it->second;
 }
 
 void CQtDialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
-  for (QAction* action : m_systemMenu->actions()) {
-    if (!action->isSeparator() && action->data().toUInt() == commandId) action->setEnabled(enable);
-  }
+  if (QAction* action = MenuAction(commandId)) action->setEnabled(enable);
+}
+
+void CQtDialogWindow::CheckSystemMenuItem(UINT commandId, bool checked) {
+  if (QAction* action = MenuAction(commandId)) action->setChecked(checked);
+}
+
+void CQtDialogWindow::SetSystemMenuItemText(UINT commandId, std::string_view text) {
+  if (QAction* action = MenuAction(commandId)) action->setText(ToQString(text));
+}
+
+// The exclusive group clears the others' marks itself.
+void CQtDialogWindow::CheckSystemMenuRadioItem(UINT, UINT, UINT chosen) {
+  CheckSystemMenuItem(chosen, true);
 }
 
 void CQtDialogWindow::DefaultSysCommand(UINT nID, LPARAM) {
@@ -412,7 +459,7 @@ bool CQtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
-      return m_core.OnKey(KeyOf(key->key()), ModifiersOf(key->modifiers()));
+      return m_core.OnKey(KeyOf(*key), ModifiersOf(key->modifiers()));
     }
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:

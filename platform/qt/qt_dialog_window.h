@@ -10,11 +10,14 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/native_window.h"
 #include "platform/qt/wake_counter.h"
 #include "platform/window_core.h"
 
+class QAction;
+class QActionGroup;
 class QMenu;
 class QMouseEvent;
 class QPainter;
@@ -55,8 +58,12 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void SetCaption(std::string_view caption) override;
   void SetIcon(HICON icon, bool big) override;
   bool IsIconic() const override { return isMinimized(); }
-  void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  bool HasSystemMenu() const override { return m_systemMenu != nullptr; }
+  void AppendSystemMenu(const CPlannedMenuEntry& entry) override;
   void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  void CheckSystemMenuItem(UINT commandId, bool checked) override;
+  void SetSystemMenuItemText(UINT commandId, std::string_view text) override;
+  void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
@@ -74,11 +81,17 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void BuildControls();
   void ApplyFont();
   int IdOf(const QWidget* w) const;
+  QAction* MenuAction(UINT commandId) const;
   void ReportPointer(const QMouseEvent& event, QPoint p);
 
   CWindowCore m_core;
   std::map<int, QWidget*> m_widgets;
   std::unique_ptr<QMenu> m_systemMenu;
+  // The window menu's submenus by their texts, its entries by their commands, and its radio
+  // groups by their first entries; all owned by the menu or the window.
+  std::map<std::string, QMenu*> m_submenus;
+  std::map<UINT, QAction*> m_menuActions;
+  std::map<UINT, QActionGroup*> m_radioGroups;
   QTimer m_pump;
   // Workers' requests wake this thread through an event counter.
   CWakeCounter m_wake;

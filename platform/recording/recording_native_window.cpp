@@ -169,9 +169,33 @@ void CRecordingNativeWindow::ShowFrame(const std::uint32_t* pixels, int width, i
   }
 }
 
-void CRecordingNativeWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
-  m_systemMenu.emplace_back(text);
-  if (!text.empty()) m_menuEnabled[commandId] = true;
+void CRecordingNativeWindow::AppendSystemMenu(const CPlannedMenuEntry& entry) {
+  m_menu.push_back(entry);
+  if (!entry.text.empty()) m_menuEnabled[entry.id] = true;
+}
+
+std::vector<std::string> CRecordingNativeWindow::SystemMenu() const {
+  std::vector<std::string> texts;
+  for (const CPlannedMenuEntry& entry : m_menu) texts.push_back(entry.text);
+  return texts;
+}
+
+void CRecordingNativeWindow::CheckSystemMenuItem(UINT commandId, bool checked) {
+  m_menuChecked[commandId] = checked;
+}
+
+void CRecordingNativeWindow::SetSystemMenuItemText(UINT commandId, std::string_view text) {
+  for (CPlannedMenuEntry& entry : m_menu) {
+    if (entry.id == commandId) entry.text = text;
+  }
+}
+
+// As the systems do it: every radio entry from first to last loses its mark but chosen.
+void CRecordingNativeWindow::CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) {
+  for (const CPlannedMenuEntry& entry : m_menu) {
+    if (entry.kind == CMenuEntryKind::Radio && entry.id >= first && entry.id <= last)
+      m_menuChecked[entry.id] = entry.id == chosen;
+  }
 }
 
 void CRecordingNativeWindow::EnableSystemMenuItem(UINT commandId, bool enable) {

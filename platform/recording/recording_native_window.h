@@ -79,8 +79,14 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::string Text(int id) const { return At(id).text; }
   bool Enabled(int id) const { return At(id).enabled; }
   bool Checked(int id) const { return At(id).checked; }
-  std::vector<std::string> SystemMenu() const { return m_systemMenu; }
+  // The window menu's entries as the core made them, and their texts alone.
+  const std::vector<CPlannedMenuEntry>& Menu() const { return m_menu; }
+  std::vector<std::string> SystemMenu() const;
   bool MenuEntryEnabled(UINT commandId) const;
+  // The check and radio marks the core has put, by command.
+  const std::map<UINT, bool>& MenuMarks() const { return m_menuChecked; }
+  // Whether the window has a window menu at all, as the system tells.
+  void SetHasSystemMenu(bool has) { m_hasSystemMenu = has; }
   bool TimerRunning() const { return m_timer; }
   int Wakes() const { return m_wakes.load(); }
   bool Hidden() const { return m_hidden; }
@@ -127,8 +133,12 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void SetCaption(std::string_view caption) override { m_caption = caption; }
   void SetIcon(HICON, bool) override {}
   bool IsIconic() const override { return false; }
-  void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  bool HasSystemMenu() const override { return m_hasSystemMenu; }
+  void AppendSystemMenu(const CPlannedMenuEntry& entry) override;
   void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  void CheckSystemMenuItem(UINT commandId, bool checked) override;
+  void SetSystemMenuItemText(UINT commandId, std::string_view text) override;
+  void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
@@ -174,8 +184,10 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   bool m_hidden = false;
   std::optional<int> m_ended;
   std::string m_caption;
-  std::vector<std::string> m_systemMenu;
+  bool m_hasSystemMenu = true;
+  std::vector<CPlannedMenuEntry> m_menu;
   std::map<UINT, bool> m_menuEnabled;
+  std::map<UINT, bool> m_menuChecked;
   std::vector<COLORREF> m_screen;
   bool m_paintOnRequest = false;
   std::optional<COLORREF> m_colorAnswer;

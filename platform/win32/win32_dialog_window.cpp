@@ -1,10 +1,14 @@
-// The Win32 dialog behind each of our dialogs.
+// The Win32 dialog behind each of our dialogs: the window and its messages, the key hook, the
+// controls and painting. The template it is built from is written by win32_dialog_template.cpp,
+// its window menu kept by win32_window_menu.cpp, its keys named by win32_keys.cpp and the
+// system's own dialogs it owns run by win32_system_dialogs.cpp.
 #include "platform/win32/win32_dialog_window.h"
 
 #include <algorithm>
 
 #include "platform/gdi.h"
-#include "platform/win_app.h"
+#include "platform/win32/win32_dialog_template.h"
+#include "platform/win32/win32_keys.h"
 
 namespace {
 
@@ -13,109 +17,6 @@ constexpr UINT WM_SERVE_UI_CALL = WM_APP + 1;
 constexpr UINT_PTR PUMP_TIMER = 1;
 // How often the pump shows what workers published: about the display's rate.
 constexpr UINT PUMP_INTERVAL_MS = 15;
-// The template's font, as the system's own dialogs have it.
-constexpr WORD FONT_POINTS = 8;
-constexpr const wchar_t* FONT_NAME = L"MS Sans Serif";
-
-// The system's own Minimize entry of a window without a minimise box, kept usable under this
-// command of the same family: the system reserves the four low bits of a system command and
-// every handler of one masks them off, so choosing it minimises as SC_MINIMIZE does.
-constexpr UINT MINIMIZE_ENTRY = SC_MINIMIZE | 0x1;
-
-// Predefined control classes by atom, as a dialog template names them.
-constexpr WORD BUTTON_ATOM = 0x0080;
-constexpr WORD EDIT_ATOM = 0x0081;
-constexpr WORD STATIC_ATOM = 0x0082;
-
-// Builds the DLGTEMPLATE and its items in memory, each item on a DWORD boundary.
-class CTemplateWriter {
- public:
-  void Word(WORD w) { m_words.push_back(w); }
-  void Dword(DWORD d) {
-    Word(LOWORD(d));
-    Word(HIWORD(d));
-  }
-  void Text(const std::wstring& s) {
-    for (wchar_t c : s) Word(static_cast<WORD>(c));
-    Word(0);
-  }
-  void AlignDword() {
-    if (m_words.size() % 2 != 0) Word(0);
-  }
-  const void* Data() const { return m_words.data(); }
-
- private:
-  std::vector<WORD> m_words;
-};
-
-struct ItemStyle {
-  WORD atom;
-  DWORD style;
-};
-
-ItemStyle StyleOf(const ControlTemplate& c) {
-  DWORD s = WS_CHILD;
-  if (c.style & CS_VISIBLE) s |= WS_VISIBLE;
-  if (c.style & CS_TABSTOP) s |= WS_TABSTOP;
-  if (c.style & CS_GROUP) s |= WS_GROUP;
-  if (c.style & CS_BORDER) s |= WS_BORDER;
-  switch (c.kind) {
-    case ControlKind::PushButton:
-      return {BUTTON_ATOM, s | BS_PUSHBUTTON};
-    case ControlKind::DefPushButton:
-      return {BUTTON_ATOM, s | BS_DEFPUSHBUTTON};
-    case ControlKind::PushLikeCheckBox:
-      return {BUTTON_ATOM, s | BS_AUTOCHECKBOX | BS_PUSHLIKE};
-    case ControlKind::StaticText:
-      return {STATIC_ATOM, s | SS_LEFT | ((c.style & CS_NOPREFIX) ? SS_NOPREFIX : 0)};
-    case ControlKind::StaticIcon:
-      return {STATIC_ATOM, s | SS_ICON};
-    case ControlKind::BlackFrame:
-      return {STATIC_ATOM, s | SS_BLACKFRAME};
-    case ControlKind::EtchedFrame:
-      return {STATIC_ATOM, s | SS_ETCHEDFRAME};
-    case ControlKind::Edit:
-      return {EDIT_ATOM, s | ES_LEFT | ((c.style & CS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0)};
-  }
-  return {STATIC_ATOM, s};
-}
-
-CTemplateWriter BuildTemplate(const DialogTemplate& layout) {
-  CTemplateWriter w;
-  DWORD style = DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  DWORD exStyle = 0;
-  if (layout.appWindow) exStyle |= WS_EX_APPWINDOW;
-  w.Dword(style);
-  w.Dword(exStyle);
-  w.Word(static_cast<WORD>(layout.controls.size()));
-  w.Word(0);
-  w.Word(0);
-  w.Word(static_cast<WORD>(layout.cx));
-  w.Word(static_cast<WORD>(layout.cy));
-  w.Word(0);  // no menu
-  w.Word(0);  // the standard dialog class
-  w.Text(win32::Widen(layout.caption));
-  w.Word(FONT_POINTS);
-  w.Text(FONT_NAME);
-  for (const ControlTemplate& c : layout.controls) {
-    w.AlignDword();
-    const ItemStyle item = StyleOf(c);
-    w.Dword(item.style);
-    w.Dword(0);
-    w.Word(static_cast<WORD>(c.x));
-    w.Word(static_cast<WORD>(c.y));
-    w.Word(static_cast<WORD>(c.cx));
-    w.Word(static_cast<WORD>(c.cy));
-    w.Word(static_cast<WORD>(c.id));
-    w.Word(0xFFFF);
-    w.Word(item.atom);
-    // A static icon gets its picture once created: our icons are data, not resources.
-    w.Text(c.kind == ControlKind::StaticIcon || c.text == nullptr ? std::wstring()
-                                                                  : win32::Widen(c.text));
-    w.Word(0);  // no creation data
-  }
-  return w;
-}
 
 // Whether Shift, Ctrl or Alt was down when the key now being handled was pressed.
 unsigned HeldModifiers() {
@@ -126,15 +27,8 @@ unsigned HeldModifiers() {
 
 // The system turns Alt+Space into its own SC_KEYMENU, which reaches the core as a system
 // command; left to the system, the Alt key's release does not open the menu bar afterwards.
-CKey KeyOf(WPARAM vk) {
-  return vk == VK_RETURN   ? CKey::Enter
-         : vk == VK_ESCAPE ? CKey::Escape
-         : vk == VK_F1     ? CKey::F1
-         : vk == VK_F10    ? CKey::F10
-         : vk == VK_APPS   ? CKey::Menu
-         : vk == 'S'       ? CKey::S
-         : vk == 'G'       ? CKey::G
-                           : CKey::Other;
+bool IsSystemsKey(const MSG& msg) {
+  return msg.message == WM_SYSKEYDOWN && msg.wParam == VK_SPACE;
 }
 
 CPointer PointerOf(UINT m) {
@@ -174,7 +68,7 @@ CWin32DialogWindow::~CWin32DialogWindow() {
 }
 
 INT_PTR CWin32DialogWindow::RunModal() {
-  const CTemplateWriter tmpl = BuildTemplate(m_core.Layout());
+  const win32::CTemplateWriter tmpl = win32::BuildTemplate(m_core.Layout());
   // The hook sees each message the dialog's loop takes before the dialog manager does.
   m_below = t_running;
   t_running = this;
@@ -196,12 +90,13 @@ INT_PTR CWin32DialogWindow::RunModal() {
 LRESULT CALLBACK CWin32DialogWindow::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
   const auto* msg = reinterpret_cast<const MSG*>(lParam);
   CWin32DialogWindow* self = t_running;
-  if (code == MSGF_DIALOGBOX && self != nullptr && self->m_hwnd != nullptr &&
-      (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
-      (msg->hwnd == self->m_hwnd || ::IsChild(self->m_hwnd, msg->hwnd)) &&
-      self->m_core.OnKey(KeyOf(msg->wParam), HeldModifiers())) {
-    return TRUE;
+  if (code != MSGF_DIALOGBOX || self == nullptr || self->m_hwnd == nullptr ||
+      (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) || IsSystemsKey(*msg) ||
+      (msg->hwnd != self->m_hwnd && !::IsChild(self->m_hwnd, msg->hwnd))) {
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
   }
+  const unsigned held = HeldModifiers();
+  if (self->m_core.OnKey(win32::KeyOf(msg->wParam, (held & KM_SHIFT) != 0), held)) return TRUE;
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -255,9 +150,10 @@ CSize CWin32DialogWindow::MeasureBaseUnits() {
   ::MapDialogRect(m_hwnd, &units);
   CSize base{units.right, units.bottom};
   if (m_dpi != STANDARD_DPI) {
-    HFONT font = ::CreateFontW(-::MulDiv(FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
-                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FONT_NAME);
+    HFONT font =
+        ::CreateFontW(-::MulDiv(win32::FONT_POINTS, STANDARD_DPI, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                      FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, win32::FONT_NAME);
     HGDIOBJ old = ::SelectObject(screen, font);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen, &metrics);
@@ -277,11 +173,11 @@ CSize CWin32DialogWindow::MeasureBaseUnits() {
 // its frame and the frame its neighbours. So every control, and the client area, is laid out at
 // the standard scale and then grown by the display's factor, as the Qt layer does.
 void CWin32DialogWindow::ScaleStandardLayout() {
-  const std::vector<CPlannedControl> specs = m_core.ControlsToCreate();
+  const std::vector<CPlannedControl> planned = m_core.ControlsToCreate();
   std::size_t index = 0;
-  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr && index < specs.size();
+  for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child != nullptr && index < planned.size();
        child = ::GetWindow(child, GW_HWNDNEXT), ++index) {
-    const CRect r = ToReal(specs[index].rect);
+    const CRect r = ToReal(planned[index].rect);
     ::MoveWindow(child, r.left, r.top, r.Width(), r.Height(), FALSE);
   }
   const CSize client = m_core.GetClientSize();
@@ -316,23 +212,6 @@ void CWin32DialogWindow::CentreOverOwner() {
   ::SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The main window has no minimise box, so the system greys its own Minimize entry whenever the
-// system menu opens; the entry keeps its place and text under a command the system leaves alone.
-void CWin32DialogWindow::KeepMinimizeEntry() {
-  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
-  if (menu == nullptr) return;
-  const int n = ::GetMenuItemCount(menu);
-  for (int i = 0; i < n; ++i) {
-    if (::GetMenuItemID(menu, i) != SC_MINIMIZE) continue;
-    wchar_t text[64] = L"";
-    ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
-    ::ModifyMenuW(menu, i, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, text);
-    return;
-  }
-  // A system that left the entry out of a window without a minimise box gets it back, first.
-  ::InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, MINIMIZE_ENTRY, L"Mi&nimize");
-}
-
 INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsPointerMessage(message)) {
     ReportPointer(message,
@@ -347,8 +226,11 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == PUMP_TIMER) m_core.OnTimer();
       return TRUE;
     case WM_COMMAND:
-      // From a control only a click is a command; the dialog manager's name no control.
-      if (lParam == 0) {
+      // From a control only a click is a command; the dialog manager's name no control. Wine
+      // sends a choice in a submenu of the window menu as a menu command.
+      if (lParam == 0 && HIWORD(wParam) == 0 && m_core.HasMenuEntry(LOWORD(wParam))) {
+        m_core.OnSystemCommand(LOWORD(wParam), 0);
+      } else if (lParam == 0) {
         m_core.OnCommandRequest(LOWORD(wParam));
       } else if (HIWORD(wParam) == BN_CLICKED) {
         const LRESULT state = ::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
@@ -551,65 +433,6 @@ void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
                  reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
 }
 
-void CWin32DialogWindow::AppendSystemMenu(UINT commandId, std::string_view text) {
-  HMENU menu = ::GetSystemMenu(m_hwnd, FALSE);
-  if (menu == nullptr) return;
-  if (text.empty()) {
-    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  } else {
-    ::AppendMenuW(menu, MF_STRING, commandId, win32::Widen(text).c_str());
-  }
-}
-
-void CWin32DialogWindow::EnableSystemMenuItem(UINT commandId, bool enable) {
-  ::EnableMenuItem(::GetSystemMenu(m_hwnd, FALSE), commandId,
-                   MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
-}
-
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {
   ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, nID, lParam);
-}
-
-int CWin32DialogWindow::MessageBox(std::string_view text, std::string_view caption, UINT type) {
-  return ::MessageBoxW(m_hwnd, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), type);
-}
-
-std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
-  static WIN_COLORREF custom[16] = {};
-  CHOOSECOLORW cc{};
-  cc.lStructSize = sizeof cc;
-  cc.hwndOwner = m_hwnd;
-  cc.lpCustColors = custom;
-  // The system's colour value has red in the low byte too.
-  cc.rgbResult = initial;
-  // The custom-colour part open from the start, and every colour offered, not only solid ones.
-  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-  if (!::ChooseColorW(&cc)) return std::nullopt;
-  return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
-}
-
-// The save dialog offers the suggested name and asks before it takes an existing file.
-std::optional<std::string> CWin32DialogWindow::GetFileName(bool save, std::string_view name) {
-  std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
-  const std::wstring suggested = win32::Widen(name).substr(0, file.size() - 1);
-  std::copy(suggested.begin(), suggested.end(), file.begin());
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = m_hwnd;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  // No filter, and the chosen file need not exist: a typed name that cannot be read is
-  // reported on loading.
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
-  if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
-    // A name that does not fit is never taken cut short: the user is told, and nothing loads.
-    if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
-      const CWinApp* app = AfxGetApp();
-      MessageBox("The file name is too long.", app != nullptr ? app->m_pszAppName : std::string(),
-                 MB_OK | MB_ICONWARNING);
-    }
-    return std::nullopt;
-  }
-  file.back() = L'\0';
-  return win32::Narrow(file.data());
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/native_window.h"
@@ -49,8 +50,12 @@ class CWin32DialogWindow : public INativeWindow {
   bool IsIconic() const override { return ::IsIconic(m_hwnd) != FALSE; }
   void SetIcon(HICON icon, bool big) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
-  void AppendSystemMenu(UINT commandId, std::string_view text) override;
+  bool HasSystemMenu() const override;
+  void AppendSystemMenu(const CPlannedMenuEntry& entry) override;
   void EnableSystemMenuItem(UINT commandId, bool enable) override;
+  void CheckSystemMenuItem(UINT commandId, bool checked) override;
+  void SetSystemMenuItemText(UINT commandId, std::string_view text) override;
+  void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<std::string> GetFileName(bool save, std::string_view name) override;
@@ -67,6 +72,8 @@ class CWin32DialogWindow : public INativeWindow {
   void InitDialog();
   void CentreOverOwner();
   void KeepMinimizeEntry();
+  // The submenu of the window menu with this text, appended to menu when it is new.
+  HMENU Submenu(HMENU menu, const std::string& text);
   // The display's scale, and the dialog's base units at the standard 96 dots per inch.
   CSize MeasureBaseUnits();
   void ScaleStandardLayout();
@@ -80,6 +87,10 @@ class CWin32DialogWindow : public INativeWindow {
   WIN_HICON SystemIcon(HICON icon, bool big);
 
   static constexpr int STANDARD_DPI = 96;
+  // The system's own Minimize entry of a window without a minimise box, kept usable under this
+  // command of the same family: the system reserves the four low bits of a system command and
+  // every handler of one masks them off, so choosing it minimises as SC_MINIMIZE does.
+  static constexpr UINT MINIMIZE_ENTRY = SC_MINIMIZE | 0x1;
 
   CWindowCore m_core;
   HWND m_owner;
@@ -91,6 +102,8 @@ class CWin32DialogWindow : public INativeWindow {
   int m_dpi = STANDARD_DPI;
   HDC m_paintDc = nullptr;
   std::map<std::pair<HICON, bool>, WIN_HICON> m_icons;
+  // The window menu's submenus by their texts, destroyed with the window's menu.
+  std::map<std::string, HMENU> m_submenus;
   // As long as the system's longest path.
   std::size_t m_fileNameCapacity = 32768;
 };

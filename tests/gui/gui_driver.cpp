@@ -3,6 +3,7 @@
 // with the focus; the window and its dialogs are read back through their widgets and grabbed
 // pixels.
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFrame>
@@ -88,8 +89,18 @@ CPoint Off(QPoint a, QPoint b) {
   return CPoint{d.x(), d.y()};
 }
 
-Qt::Key QtKey(Key key) {
+// The key as X11 reports it on the US layout: the character it makes with the Shift state
+// held, and a key of the keypad as that character, with the keypad modifier (QtModifiers).
+Qt::Key QtKey(Key key, unsigned modifiers = NO_MODIFIER) {
   switch (key) {
+    case Key::Equals:
+      return (modifiers & SHIFT) ? Qt::Key_Plus : Qt::Key_Equal;
+    case Key::Minus:
+      return (modifiers & SHIFT) ? Qt::Key_Underscore : Qt::Key_Minus;
+    case Key::KeypadPlus:
+      return Qt::Key_Plus;
+    case Key::KeypadMinus:
+      return Qt::Key_Minus;
     case Key::F1:
       return Qt::Key_F1;
     case Key::F4:
@@ -110,8 +121,9 @@ Qt::Key QtKey(Key key) {
   return static_cast<Qt::Key>(Qt::Key_A + (static_cast<char>(key) - 'A'));
 }
 
-Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
+Qt::KeyboardModifiers QtModifiers(unsigned modifiers, Key key) {
   Qt::KeyboardModifiers m;
+  if (key == Key::KeypadPlus || key == Key::KeypadMinus) m |= Qt::KeypadModifier;
   if (modifiers & ALT) m |= Qt::AltModifier;
   if (modifiers & SHIFT) m |= Qt::ShiftModifier;
   if (modifiers & CTRL) m |= Qt::ControlModifier;
@@ -120,6 +132,22 @@ Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
 
 Qt::MouseButton QtButton(PointerButton b) {
   return b == PointerButton::Left ? Qt::LeftButton : Qt::RightButton;
+}
+
+// A menu's entries and its submenus' as Qt shows them: checkable actions carry a mark, and
+// those of an exclusive group a radio mark.
+std::vector<MenuEntrySeen> EntriesOf(const QMenu& menu) {
+  std::vector<MenuEntrySeen> entries;
+  for (const QAction* a : menu.actions()) {
+    MenuEntrySeen e;
+    e.text = a->isSeparator() ? "-" : a->text().toStdString();
+    e.enabled = a->isEnabled();
+    e.checked = a->isChecked();
+    e.radio = a->actionGroup() != nullptr && a->actionGroup()->isExclusive();
+    if (a->menu() != nullptr) e.submenu = EntriesOf(*a->menu());
+    entries.push_back(e);
+  }
+  return entries;
 }
 
 // A dialog the window system keeps above the main window: transient for it.
@@ -168,7 +196,7 @@ class CQtWindowDriver : public IWindowDriver {
       // platform: the key then goes to the main window, as the window system would give it.
       QWindow* target = QGuiApplication::focusWindow();
       if (target == nullptr || !target->isVisible()) target = W().windowHandle();
-      QTest::keyClick(target, QtKey(key), QtModifiers(modifiers));
+      QTest::keyClick(target, QtKey(key, modifiers), QtModifiers(modifiers, key));
       return;
     }
     // To the widget with the focus, or the active window when none has it, as Qt delivers it.
@@ -235,6 +263,7 @@ class CQtWindowDriver : public IWindowDriver {
   }
   bool Shown() override { return W().isVisible(); }
 
+  std::vector<MenuEntrySeen> WindowMenuEntries() override { return EntriesOf(*W().SystemMenu()); }
   std::vector<std::string> WindowMenu() override {
     std::vector<std::string> items;
     for (const QAction* a : W().SystemMenu()->actions())

@@ -140,11 +140,22 @@ int GenerationLabel(const GuiSession& s) {
   return ok ? n : -1;
 }
 
-QAction* SystemMenuAction(const CQtDialogWindow& window, const QString& text) {
-  for (QAction* action : window.SystemMenu()->actions()) {
+namespace {
+
+QAction* ActionIn(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
     if (action->text() == text) return action;
+    if (action->menu() != nullptr) {
+      if (QAction* inside = ActionIn(*action->menu(), text)) return inside;
+    }
   }
   return nullptr;
+}
+
+}  // namespace
+
+QAction* SystemMenuAction(const CQtDialogWindow& window, const QString& text) {
+  return ActionIn(*window.SystemMenu(), text);
 }
 
 void PressKey(QWidget* target, Qt::Key key) {

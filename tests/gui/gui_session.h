@@ -83,7 +83,7 @@ class GuiSession {
 
 // The number the generation label shows, or -1 when it shows no number.
 int GenerationLabel(const GuiSession& s);
-// The system-menu entry with this text, or null.
+// The system-menu entry with this text, also one in a submenu, or null.
 QAction* SystemMenuAction(const CQtDialogWindow& window, const QString& text);
 // Sends a key press and release to the widget, as the keyboard would.
 void PressKey(QWidget* target, Qt::Key key);

@@ -3,6 +3,8 @@
 // of the dialog's calls, with and without a running job, and how enabling hands the focus back.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +27,38 @@ constexpr ControlTemplate CONTROLS[] = {
 };
 constexpr DialogTemplate LAYOUT{900, "Test", 170, 110, true, CONTROLS};
 
-// Writes down every call the window makes of it.
+constexpr UINT ID_SAVE = 57603;
+constexpr UINT ENTRY_GOTO = 0x40, ENTRY_FIT = 0x70, ENTRY_UNDO = 0x80, ENTRY_SLOW = 0xA0,
+               ENTRY_FAST = 0xB0, ENTRY_STEPS = 0xD0, ENTRY_MISSING = 0xE0;
+
+// A window menu of every kind of entry: a check entry, a radio group in a submenu, a radio
+// entry of its own in the window menu, and an entry with its key shown.
+constexpr CWindowMenuEntry MENU[] = {
+    {ENTRY_GOTO, "Go to generation..."},
+    {ENTRY_FIT, "Fit pictures to the field", nullptr, CMenuEntryKind::Check},
+    {ENTRY_SLOW, "Slow", nullptr, CMenuEntryKind::Radio, "Auto speed"},
+    {ENTRY_UNDO, "Undo", "Ctrl+Z"},
+    {ENTRY_FAST, "Fast", nullptr, CMenuEntryKind::Radio, "Auto speed"},
+    {ENTRY_STEPS, "Steps", nullptr, CMenuEntryKind::Radio},
+};
+
+// Keys to the program's commands and to buttons, through menu entries, and one an edit field
+// keeps for its own text.
+constexpr CShortcut SHORTCUTS[] = {
+    {KM_CTRL, CharacterKey('S'), ID_SAVE},
+    {KM_CTRL, CharacterKey('G'), ENTRY_GOTO, CShortcutRoute::MenuEntry},
+    {KM_CTRL, CKey::Plus, ID_RESET},
+    {KM_CTRL, CKey::KeypadMinus, ID_STEP},
+    {KM_CTRL, CharacterKey('Z'), ID_RESET, CShortcutRoute::Command, true},
+    {KM_CTRL, CharacterKey('F'), ENTRY_FIT, CShortcutRoute::MenuEntry},
+    {0, CKey::F5, ENTRY_MISSING, CShortcutRoute::MenuEntry},
+};
+
+// Writes down every call the window makes of it, and whether a menu entry's command came with
+// its mark put.
 class CTraceDialog : public CDialog {
  public:
-  CTraceDialog() : CDialog(LAYOUT.id) {}
+  CTraceDialog() : CDialog(LAYOUT.id) { SetShortcuts(SHORTCUTS); }
   std::vector<std::string> m_calls;
   bool OnInitDialog() override { return true; }
   bool OnCommand(UINT id) override {
@@ -36,7 +66,8 @@ class CTraceDialog : public CDialog {
     return true;
   }
   void OnSysCommand(UINT nID, LPARAM lParam) override {
-    m_calls.push_back("sys " + std::to_string(nID) + " " + std::to_string(lParam));
+    m_calls.push_back("sys " + std::to_string(nID) + " " + std::to_string(lParam) +
+                      (IsSystemMenuItemChecked(nID) ? " checked" : ""));
   }
   void OnMouseMove(UINT, CPoint p) override { Add("move", p); }
   void OnLButtonDown(UINT, CPoint p) override { Add("ldown", p); }
@@ -61,8 +92,8 @@ struct Fixture {
     core.SetJobQuery([this] { return jobRunning; });
     native.Open();
     core.CreateProgress(ID_PROGRESS, CRect{90, 170, 240, 180});
-    core.AppendSystemMenu(0, {});
-    core.AppendSystemMenu(IDM_GOTO, "Go to generation...");
+    core.AppendSystemMenu({0, ""});
+    for (const CWindowMenuEntry& entry : MENU) core.AppendSystemMenu(entry);
     dialog.m_calls.clear();
   }
 };
@@ -130,24 +161,54 @@ const InputCase INPUT_CASES[] = {
     {"F10AloneIsTheSystems", {KeyIn(CKey::F10)}, {}, ID_STEP, 0, false},
     {"CtrlShiftF10IsTheSystems", {KeyIn(CKey::F10, KM_CTRL | KM_SHIFT)}, {}, ID_STEP, 0, false},
     {"TheMenuKeyWithShiftIsTheSystems", {KeyIn(CKey::Menu, KM_SHIFT)}, {}, ID_STEP, 0, false},
-    {"CtrlSIsSave", {KeyIn(CKey::S, KM_CTRL)}, {"command 57603"}},
-    {"CtrlSIsSaveInAnEditFieldToo", {KeyIn(CKey::S, KM_CTRL)}, {"command 57603"}, ID_PEN},
-    {"SAloneIsTheFocusedControls", {KeyIn(CKey::S)}, {}, ID_PEN, 0, false},
-    {"AltSIsTheMnemonics", {KeyIn(CKey::S, KM_ALT)}, {}, ID_STEP, 0, false},
+    {"CtrlSIsSave", {KeyIn(CharacterKey('S'), KM_CTRL)}, {"command 57603"}},
+    {"CtrlSIsSaveInAnEditFieldToo", {KeyIn(CharacterKey('S'), KM_CTRL)}, {"command 57603"}, ID_PEN},
+    {"SAloneIsTheFocusedControls", {KeyIn(CharacterKey('S'))}, {}, ID_PEN, 0, false},
+    {"AltSIsTheMnemonics", {KeyIn(CharacterKey('S'), KM_ALT)}, {}, ID_STEP, 0, false},
     {"SpaceIsTheFocusedButtons", {KeyIn(CKey::Space)}, {}, ID_STEP, 0, false},
     {"OtherKeysAreTheSystems", {KeyIn(CKey::Other)}, {}, ID_STEP, 0, false},
-    {"CtrlGIsTheGoToEntrysCommand", {KeyIn(CKey::G, KM_CTRL)}, {"sys 64 0"}},
-    {"CtrlGFromAnEditFieldIsTheGoToEntrysCommand", {KeyIn(CKey::G, KM_CTRL)}, {"sys 64 0"}, ID_PEN},
+    {"CtrlGIsTheGoToEntrysCommand", {KeyIn(CharacterKey('G'), KM_CTRL)}, {"sys 64 0"}},
+    {"CtrlGFromAnEditFieldIsTheGoToEntrysCommand",
+     {KeyIn(CharacterKey('G'), KM_CTRL)},
+     {"sys 64 0"},
+     ID_PEN},
     {"CtrlGWhileTheEntryIsGreyedDoesNothing",
-     {KeyIn(CKey::G, KM_CTRL)},
+     {KeyIn(CharacterKey('G'), KM_CTRL)},
      {},
      ID_STEP,
      ID_STEP,
      true,
      true},
-    {"GWithoutCtrlIsTheSystems", {KeyIn(CKey::G)}, {}, ID_PEN, 0, false},
-    {"CtrlShiftGIsTheSystems", {KeyIn(CKey::G, KM_CTRL | KM_SHIFT)}, {}, ID_STEP, 0, false},
-    {"CtrlAltGIsTheSystems", {KeyIn(CKey::G, KM_CTRL | KM_ALT)}, {}, ID_STEP, 0, false},
+    {"GWithoutCtrlIsTheSystems", {KeyIn(CharacterKey('G'))}, {}, ID_PEN, 0, false},
+    {"CtrlShiftGIsTheSystems",
+     {KeyIn(CharacterKey('G'), KM_CTRL | KM_SHIFT)},
+     {},
+     ID_STEP,
+     0,
+     false},
+    {"CtrlAltGIsTheSystems", {KeyIn(CharacterKey('G'), KM_CTRL | KM_ALT)}, {}, ID_STEP, 0, false},
+    {"CtrlPlusMatchesWithTheShiftItsLayoutNeeds",
+     {KeyIn(CKey::Plus, KM_CTRL | KM_SHIFT), KeyIn(CKey::Plus, KM_CTRL)},
+     {"command 11", "command 11"}},
+    {"CtrlEqualsIsNotCtrlPlus", {KeyIn(CKey::Equals, KM_CTRL)}, {}, ID_STEP, 0, false},
+    {"CtrlAltPlusIsTheSystems", {KeyIn(CKey::Plus, KM_CTRL | KM_ALT)}, {}, ID_STEP, 0, false},
+    {"TheKeypadsMinusIsAKeyOfItsOwn", {KeyIn(CKey::KeypadMinus, KM_CTRL)}, {"command 10"}},
+    {"CtrlMinusIsNotTheKeypadsMinus", {KeyIn(CKey::Minus, KM_CTRL)}, {}, ID_STEP, 0, false},
+    {"ARowsCommandIsDroppedWithItsLockedControl",
+     {KeyIn(CKey::Plus, KM_CTRL)},
+     {},
+     ID_STEP,
+     ID_RESET},
+    {"AnEditFieldKeepsItsOwnKeys", {KeyIn(CharacterKey('Z'), KM_CTRL)}, {}, ID_PEN, 0, false},
+    {"KeysAnEditFieldKeepsAreTheWindowsElsewhere",
+     {KeyIn(CharacterKey('Z'), KM_CTRL)},
+     {"command 11"},
+     ID_AUTO},
+    {"AKeyWhoseEntryIsMissingIsTheSystems", {KeyIn(CKey::F5)}, {}, ID_STEP, 0, false},
+    {"AKeyOfACheckEntryFlipsItsMark",
+     {KeyIn(CharacterKey('F'), KM_CTRL), KeyIn(CharacterKey('F'), KM_CTRL)},
+     {"sys 112 0 checked", "sys 112 0"},
+     ID_PEN},
     {"PointerOverThePictureReachesTheWindow",
      {PointerIn(CPointer::Move, 100, 50), PointerIn(CPointer::LeftDown, 100, 50),
       PointerIn(CPointer::LeftUp, 101, 51), PointerIn(CPointer::RightDown, 5, 6),
@@ -198,7 +259,7 @@ TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
     f.jobRunning = jobRunning;
     f.native.MoveFocus(c.focus);
     if (c.locked != 0) f.core.EnableControl(c.locked, false);
-    if (c.goToGreyed) f.core.EnableSystemMenuItem(IDM_GOTO, false);
+    if (c.goToGreyed) f.core.EnableSystemMenuItem(ENTRY_GOTO, false);
     f.native.MoveFocus(c.focus);
     for (const Input& in : c.inputs) {
       switch (in.kind) {
@@ -235,9 +296,9 @@ TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
   EXPECT_EQ(f.core.GetControlRect(ID_STEP), (CRect{6, 7, 66, 30}));
   f.core.SetBaseUnits(CSize{8, 16});
   EXPECT_EQ(f.core.GetClientSize(), (CSize{340, 220}));
-  const std::vector<CPlannedControl> specs = f.core.ControlsToCreate();
-  ASSERT_EQ(specs.size(), std::size(CONTROLS));
-  EXPECT_EQ(specs[1].rect, (CRect{8, 40, 88, 68}));
+  const std::vector<CPlannedControl> planned = f.core.ControlsToCreate();
+  ASSERT_EQ(planned.size(), std::size(CONTROLS));
+  EXPECT_EQ(planned[1].rect, (CRect{8, 40, 88, 68}));
   EXPECT_EQ(f.core.GetControlRect(ID_PROGRESS), (CRect{90, 170, 240, 180}));
 }
 
@@ -269,24 +330,111 @@ TEST(WindowCore, ALockedControlGetsTheFocusBackUnlessTheUserMovedIt) {
 // too; a window without the entry leaves Ctrl+G to the system.
 TEST(WindowCore, TheGoToEntryFollowsTheControlsLockAndItsKeyNeedsTheEntry) {
   const int ids[] = {ID_STEP, ID_RESET};
-  const UINT entries[] = {IDM_GOTO};
+  const UINT entries[] = {ENTRY_GOTO};
   Fixture f;
   f.core.EnableControls(ids, entries, false);
   EXPECT_FALSE(f.native.Enabled(ID_RESET));
-  EXPECT_FALSE(f.native.MenuEntryEnabled(IDM_GOTO));
-  EXPECT_FALSE(f.core.IsSystemMenuItemEnabled(IDM_GOTO));
-  EXPECT_TRUE(f.core.OnKey(CKey::G, KM_CTRL));
+  EXPECT_FALSE(f.native.MenuEntryEnabled(ENTRY_GOTO));
+  EXPECT_FALSE(f.core.IsSystemMenuItemEnabled(ENTRY_GOTO));
+  EXPECT_TRUE(f.core.OnKey(CharacterKey('G'), KM_CTRL));
   f.core.EnableControls(ids, entries, true);
-  EXPECT_TRUE(f.native.MenuEntryEnabled(IDM_GOTO));
-  EXPECT_TRUE(f.core.IsSystemMenuItemEnabled(IDM_GOTO));
-  EXPECT_TRUE(f.core.OnKey(CKey::G, KM_CTRL));
+  EXPECT_TRUE(f.native.MenuEntryEnabled(ENTRY_GOTO));
+  EXPECT_TRUE(f.core.IsSystemMenuItemEnabled(ENTRY_GOTO));
+  EXPECT_TRUE(f.core.OnKey(CharacterKey('G'), KM_CTRL));
   EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"sys 64 0"});
 
   CTraceDialog plain;
   CRecordingNativeWindow native{plain, LAYOUT};
   native.Open();
-  EXPECT_FALSE(native.Core().OnKey(CKey::G, KM_CTRL));
+  EXPECT_FALSE(native.Core().OnKey(CharacterKey('G'), KM_CTRL));
   EXPECT_TRUE(plain.m_calls.empty());
+}
+
+// The driver gets the table's entries in order: the key after a tab, and each radio entry with
+// the first of its group, which the next radio entry of the same menu joins.
+TEST(WindowCore, TheWindowMenuTableReachesTheDriverWithKeysKindsAndGroups) {
+  struct Seen {
+    UINT id;
+    std::string text;
+    CMenuEntryKind kind;
+    std::string submenu;
+    UINT group;
+    bool operator==(const Seen&) const = default;
+  };
+  Fixture f;
+  std::vector<Seen> seen;
+  for (const CPlannedMenuEntry& e : f.native.Menu())
+    seen.push_back({e.id, e.text, e.kind, e.submenu, e.radioGroup});
+  using enum CMenuEntryKind;
+  const std::vector<Seen> expected = {
+      {0, "", Command, "", 0},
+      {ENTRY_GOTO, "Go to generation...", Command, "", 0},
+      {ENTRY_FIT, "Fit pictures to the field", Check, "", 0},
+      {ENTRY_SLOW, "Slow", Radio, "Auto speed", ENTRY_SLOW},
+      {ENTRY_UNDO, "Undo\tCtrl+Z", Command, "", 0},
+      {ENTRY_FAST, "Fast", Radio, "Auto speed", ENTRY_SLOW},
+      {ENTRY_STEPS, "Steps", Radio, "", ENTRY_STEPS},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(f.core.HasSystemMenu());
+  f.native.SetHasSystemMenu(false);
+  EXPECT_FALSE(f.core.HasSystemMenu()) << "the window menu is the driver's to tell";
+}
+
+// A chosen check entry flips, and a chosen radio entry becomes its group's one, before the
+// dialog hears the command; the marks of another group stay. A greyed entry keeps its mark.
+TEST(WindowCore, AChosenEntryMovesItsMarkBeforeTheDialogHearsIt) {
+  Fixture f;
+  f.core.OnSystemCommand(ENTRY_FIT, 0);
+  f.core.OnSystemCommand(ENTRY_STEPS, 0);
+  f.core.OnSystemCommand(ENTRY_FAST, 0);
+  f.core.OnSystemCommand(ENTRY_FAST, 0);
+  f.core.OnSystemCommand(ENTRY_SLOW, 0);
+  f.core.OnSystemCommand(ENTRY_FIT, 0);
+  EXPECT_EQ(f.dialog.m_calls,
+            (std::vector<std::string>{"sys 112 0 checked", "sys 208 0 checked", "sys 176 0 checked",
+                                      "sys 176 0 checked", "sys 160 0 checked", "sys 112 0"}));
+  EXPECT_EQ(f.native.MenuMarks(),
+            (std::map<UINT, bool>{
+                {ENTRY_FIT, false}, {ENTRY_SLOW, true}, {ENTRY_FAST, false}, {ENTRY_STEPS, true}}));
+  EXPECT_TRUE(f.core.IsSystemMenuItemChecked(ENTRY_STEPS));
+  EXPECT_FALSE(f.core.IsSystemMenuItemChecked(ENTRY_FAST));
+
+  f.dialog.m_calls.clear();
+  f.core.EnableSystemMenuItem(ENTRY_SLOW, false);
+  f.core.OnSystemCommand(ENTRY_FAST, 0);
+  f.core.EnableSystemMenuItem(ENTRY_FIT, false);
+  EXPECT_TRUE(f.core.OnKey(CharacterKey('F'), KM_CTRL));
+  EXPECT_EQ(f.dialog.m_calls, std::vector<std::string>{"sys 176 0 checked"})
+      << "a greyed entry of a group still loses its mark to the chosen one";
+  EXPECT_FALSE(f.core.IsSystemMenuItemChecked(ENTRY_SLOW));
+  EXPECT_FALSE(f.core.IsSystemMenuItemChecked(ENTRY_FIT));
+}
+
+// Marks and texts set from a worker take effect on the user-interface thread, which the
+// worker waits for; a new text keeps the key shown beside it, and a command entry takes no
+// mark.
+TEST(WindowCore, MarksAndTextsFromAWorkerReachTheDriver) {
+  Fixture f;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    f.core.CheckSystemMenuItem(ENTRY_FIT, true);
+    f.core.CheckSystemMenuItem(ENTRY_FAST, true);
+    f.core.CheckSystemMenuItem(ENTRY_UNDO, true);
+    f.core.SetSystemMenuItemText(ENTRY_UNDO, "Undo Fill");
+    done = true;
+  });
+  while (!done) f.core.OnWake();
+  worker.join();
+  EXPECT_TRUE(f.native.MenuMarks().at(ENTRY_FIT));
+  EXPECT_TRUE(f.native.MenuMarks().at(ENTRY_FAST));
+  EXPECT_FALSE(f.native.MenuMarks().at(ENTRY_SLOW));
+  EXPECT_FALSE(f.native.MenuMarks().contains(ENTRY_UNDO));
+  EXPECT_FALSE(f.core.IsSystemMenuItemChecked(ENTRY_UNDO));
+  EXPECT_EQ(f.native.Menu()[4].text, "Undo Fill\tCtrl+Z");
+  f.core.CheckSystemMenuItem(ENTRY_FAST, false);
+  EXPECT_FALSE(f.native.MenuMarks().at(ENTRY_FAST));
+  EXPECT_FALSE(f.core.IsSystemMenuItemChecked(ENTRY_FAST));
 }
 
 // The pump runs only while a job runs; ending the dialog during a job hides the window until

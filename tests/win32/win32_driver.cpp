@@ -131,8 +131,106 @@ std::vector<std::string> MenuItems(HMENU menu) {
   return items;
 }
 
+// A menu's entries and its submenus' as the system keeps them.
+std::vector<MenuEntrySeen> EntriesOf(HMENU menu) {
+  const std::vector<std::string> texts = MenuItems(menu);
+  std::vector<MenuEntrySeen> entries;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU;
+    ::GetMenuItemInfoW(menu, static_cast<UINT>(k), TRUE, &info);
+    MenuEntrySeen e;
+    e.text = texts[k];
+    e.enabled = (info.fState & MFS_GRAYED) == 0;
+    e.checked = (info.fState & MFS_CHECKED) != 0;
+    e.radio = (info.fType & MFT_RADIOCHECK) != 0;
+    if (info.hSubMenu != nullptr) e.submenu = EntriesOf(info.hSubMenu);
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+// Where an entry of this text is: the menu that holds it, its place there, and the place of
+// that menu's own entry in the window menu when it is a submenu.
+struct EntryPlace {
+  HMENU menu = nullptr;
+  int position = -1;
+  int submenuPosition = -1;
+};
+
+EntryPlace FindEntry(HMENU top, const std::string& text) {
+  const std::vector<std::string> items = MenuItems(top);
+  for (int k = 0; k < static_cast<int>(items.size()); ++k) {
+    if (items[k] == text) return {top, k, -1};
+  }
+  for (int k = 0; k < static_cast<int>(items.size()); ++k) {
+    HMENU sub = ::GetSubMenu(top, k);
+    if (sub == nullptr) continue;
+    const std::vector<std::string> inside = MenuItems(sub);
+    const auto at = std::find(inside.begin(), inside.end(), text);
+    if (at != inside.end()) return {sub, static_cast<int>(at - inside.begin()), k};
+  }
+  return {};
+}
+
+// A click with the pointer at the middle of a shown menu's entry, sent and left for the menu's
+// own loop to take.
+void ClickMenuEntry(HMENU menu, int position) {
+  RECT r{};
+  ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &r);
+  const int width = ::GetSystemMetrics(SM_CXSCREEN);
+  const int height = ::GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3] = {};
+  for (INPUT& in : inputs) {
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>(((r.left + r.right) * 65536LL) / (2LL * width));
+    in.mi.dy = static_cast<LONG>(((r.top + r.bottom) * 65536LL) / (2LL * height));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  }
+  inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+// A choice in a submenu of the window menu made through the menu itself, by a poll inside the
+// menu's own loop: the pointer opens the submenu from its entry, then clicks the entry in it.
+struct SubmenuChoice {
+  HMENU top = nullptr;
+  EntryPlace place;
+  int step = 0;
+};
+SubmenuChoice* g_submenuChoice = nullptr;
+
+void CALLBACK ClickThroughMenu(HWND, UINT, UINT_PTR, DWORD) {
+  SubmenuChoice* choice = g_submenuChoice;
+  if (choice == nullptr) return;
+  for (HWND w : VisibleThreadWindows()) {
+    if (ClassOf(w) != "#32768") continue;
+    const auto shown = reinterpret_cast<HMENU>(::SendMessageW(w, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    if (choice->step == 0 && shown == choice->top) {
+      ClickMenuEntry(choice->top, choice->place.submenuPosition);
+      choice->step = 1;
+      return;
+    }
+    if (choice->step == 1 && shown == choice->place.menu) {
+      ClickMenuEntry(choice->place.menu, choice->place.position);
+      choice->step = 2;
+      return;
+    }
+  }
+}
+
 UINT VirtualKey(Key key) {
   switch (key) {
+    case Key::Equals:
+      return VK_OEM_PLUS;
+    case Key::Minus:
+      return VK_OEM_MINUS;
+    case Key::KeypadPlus:
+      return VK_ADD;
+    case Key::KeypadMinus:
+      return VK_SUBTRACT;
     case Key::F1:
       return VK_F1;
     case Key::F4:
@@ -450,14 +548,35 @@ std::optional<std::vector<std::string>> CWin32WindowDriver::PopupMenuOpenedBy(Ke
   return watch.items;
 }
 
-// What choosing the entry sends: its command, carried out before this returns.
+std::vector<MenuEntrySeen> CWin32WindowDriver::WindowMenuEntries() {
+  return EntriesOf(::GetSystemMenu(m_s.Hwnd(), FALSE));
+}
+
+// What choosing an entry of the window menu itself sends: its command, carried out before this
+// returns. An entry of a submenu is chosen in the real menu, which sends what the system sends
+// for it, and what that started is served before this returns.
 void CWin32WindowDriver::ChooseWindowMenuEntry(const std::string& text) {
   HMENU menu = ::GetSystemMenu(m_s.Hwnd(), FALSE);
-  const std::vector<std::string> items = MenuItems(menu);
-  const auto at = std::find(items.begin(), items.end(), text);
-  ASSERT_NE(at, items.end()) << "the window menu has no " << text;
-  const UINT command = ::GetMenuItemID(menu, static_cast<int>(at - items.begin()));
-  ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, command, 0);
+  const EntryPlace place = FindEntry(menu, text);
+  ASSERT_NE(place.menu, nullptr) << "the window menu has no " << text;
+  if (place.menu == menu) {
+    ::SendMessageW(m_s.Hwnd(), WM_SYSCOMMAND, ::GetMenuItemID(menu, place.position), 0);
+    return;
+  }
+  SubmenuChoice choice{menu, place};
+  g_submenuChoice = &choice;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ClickThroughMenu);
+  PressKey(Key::Space, ALT);
+  const bool chosen = WaitUntil([&] {
+    if (choice.step < 2) return false;
+    const std::vector<HWND> shown = VisibleThreadWindows();
+    return std::none_of(shown.begin(), shown.end(), [](HWND w) { return ClassOf(w) == "#32768"; });
+  });
+  ::KillTimer(nullptr, timer);
+  g_submenuChoice = nullptr;
+  EXPECT_TRUE(chosen) << "the menu did not take the choice of " << text;
+  if (!chosen) ::EndMenu();
+  ServeMessagesFor(50);
 }
 
 bool CWin32WindowDriver::Answer(const std::function<void()>& open,

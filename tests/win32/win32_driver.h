@@ -36,6 +36,7 @@ class CWin32WindowDriver : public IWindowDriver {
   bool Shown() override { return ::IsWindowVisible(m_s.Hwnd()) != FALSE; }
 
   std::vector<std::string> WindowMenu() override;
+  std::vector<MenuEntrySeen> WindowMenuEntries() override;
   std::optional<std::vector<std::string>> PopupMenuOpenedBy(Key key, unsigned modifiers) override;
   void ChooseWindowMenuEntry(const std::string& text) override;
   std::optional<DialogSeen> OpenAboutBox(DialogClosing how, bool& closed,

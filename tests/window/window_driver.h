@@ -25,17 +25,22 @@ bool WaitUntil(const std::function<bool()>& done, int deadlineMs = WAIT_DEADLINE
 // Serves events for about this long; only for letting something settle, never as a check.
 void ServeEventsFor(int ms);
 
-// Keys as the keyboard sends them; a letter key is its capital letter.
-// Menu is the context-menu key.
+// Keys as the keyboard sends them; a letter key is its capital letter. Menu is the
+// context-menu key. Equals and Minus are the keys that make "=" and "-" on the US layout the
+// tests run with, and "+" and "_" with Shift; the keypad's plus and minus are keys of their own.
 enum class Key : char {
   F1 = 1,
   F4 = 4,
   F10 = 10,
   Menu = 11,
+  KeypadPlus = 12,
+  KeypadMinus = 14,
   Tab = '\t',
   Enter = '\r',
   Escape = 27,
-  Space = ' '
+  Space = ' ',
+  Equals = '=',
+  Minus = '-'
 };
 constexpr Key LetterKey(char capital) {
   return static_cast<Key>(capital);
@@ -147,6 +152,17 @@ struct FileDialogSeen {
   bool taken = false;
 };
 
+// A window-menu entry as the window system shows it.
+struct MenuEntrySeen {
+  // "-" for a separator; a key shown beside the entry follows its text after a tab.
+  std::string text;
+  bool enabled = false;
+  bool checked = false;
+  // Its mark is drawn as a radio mark.
+  bool radio = false;
+  std::vector<MenuEntrySeen> submenu;
+};
+
 // The ways the user ends the main window.
 enum class Ending { EscKey, CloseBox, SystemMenuClose, CloseMessage };
 
@@ -202,8 +218,10 @@ class IWindowDriver : public IPointerDriver {
   // (an edit field's own), then closes it; nothing when none came up.
   virtual std::optional<std::vector<std::string>> PopupMenuOpenedBy(Key key,
                                                                     unsigned modifiers) = 0;
-  // Chooses the window menu's entry of this text as the pointer would; returns once what it
-  // started has ended.
+  // The window menu's entries from the top, with their submenus' entries.
+  virtual std::vector<MenuEntrySeen> WindowMenuEntries() = 0;
+  // Chooses the window menu's entry of this text, also one in a submenu, as the pointer would;
+  // returns once what it started has ended.
   virtual void ChooseWindowMenuEntry(const std::string& text) = 0;
   // Opens the About box from the window menu; once it is up, whileOpen runs and the box is
   // closed the given way. Returns the box as it came up, or nothing when none did; closed says

@@ -1,0 +1,52 @@
+// The system's own modal dialogs, owned by one of our windows: the message box, the colour
+// chooser and the file dialogs, each run over the window, with the answer in the program's
+// terms.
+#include "platform/win32/win32_dialog_window.h"
+
+#include <algorithm>
+
+#include "platform/win_app.h"
+
+int CWin32DialogWindow::MessageBox(std::string_view text, std::string_view caption, UINT type) {
+  return ::MessageBoxW(m_hwnd, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), type);
+}
+
+std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
+  static WIN_COLORREF custom[16] = {};
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = m_hwnd;
+  cc.lpCustColors = custom;
+  // The system's colour value has red in the low byte too.
+  cc.rgbResult = initial;
+  // The custom-colour part open from the start, and every colour offered, not only solid ones.
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+  if (!::ChooseColorW(&cc)) return std::nullopt;
+  return static_cast<COLORREF>(cc.rgbResult & 0xFFFFFF);
+}
+
+// The save dialog offers the suggested name and asks before it takes an existing file.
+std::optional<std::string> CWin32DialogWindow::GetFileName(bool save, std::string_view name) {
+  std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
+  const std::wstring suggested = win32::Widen(name).substr(0, file.size() - 1);
+  std::copy(suggested.begin(), suggested.end(), file.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = m_hwnd;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  // No filter, and the chosen file need not exist: a typed name that cannot be read is
+  // reported on loading.
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
+  if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
+    // A name that does not fit is never taken cut short: the user is told, and nothing loads.
+    if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+      const CWinApp* app = AfxGetApp();
+      MessageBox("The file name is too long.", app != nullptr ? app->m_pszAppName : std::string(),
+                 MB_OK | MB_ICONWARNING);
+    }
+    return std::nullopt;
+  }
+  file.back() = L'\0';
+  return win32::Narrow(file.data());
+}

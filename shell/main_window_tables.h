@@ -1,0 +1,19 @@
+// The main window's two tables: the entries of its window menu, which go between the separator
+// and "&About Mottle..." in this order, and its shortcuts. A new entry or key is a row here.
+#pragma once
+
+#include "platform/shortcut.h"
+#include "platform/window_menu_entry.h"
+#include "shell/resource_ids.h"
+
+inline constexpr CWindowMenuEntry MAIN_WINDOW_MENU[] = {
+    {IDM_SAVE_IMAGE, "Save image..."},
+    {IDM_GOTO, "Go to generation..."},
+};
+
+// Ctrl+S saves also where its entry is missing and while the commands are locked; Ctrl+G goes
+// through its entry, so it does nothing while the entry is greyed. Both work from a pen field.
+inline constexpr CShortcut MAIN_SHORTCUTS[] = {
+    {KM_CTRL, CharacterKey('S'), ID_FILE_SAVE},
+    {KM_CTRL, CharacterKey('G'), IDM_GOTO, CShortcutRoute::MenuEntry},
+};
