@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "platform/fatal_failure.h"
 #include "platform/gdi.h"
 #include "platform/win32/win32_dialog_template.h"
 #include "platform/win32/win32_keys.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 
@@ -367,9 +369,14 @@ void CWin32DialogWindow::GiveFocus(int id, bool selectAll) {
 }
 
 // Posting never waits for this thread; a window already gone drops the message, and by then
-// no worker of it is left to wait.
+// no worker of it is left to wait. A post the system refuses for a window that is still there
+// (its message queue full) would leave the worker waiting for ever, so the program ends and
+// says why instead.
 void CWin32DialogWindow::PostWake() {
-  if (m_hwnd != nullptr) ::PostMessageW(m_hwnd, WM_SERVE_UI_CALL, 0, 0);
+  if (m_hwnd == nullptr || ::PostMessageW(m_hwnd, WM_SERVE_UI_CALL, 0, 0)) return;
+  const DWORD error = ::GetLastError();
+  if (!::IsWindow(m_hwnd)) return;
+  ExitWithFailure("cannot wake the window for a worker's request: " + win32::SystemMessage(error));
 }
 
 bool CWin32DialogWindow::StartTimer() {

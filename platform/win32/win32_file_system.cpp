@@ -13,22 +13,6 @@
 
 namespace {
 
-// The system's own words for an error, without the full stop that ends them; empty when it has
-// none.
-std::string SystemMessage(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = n > 0 ? win32::Narrow(text, static_cast<int>(n)) : std::string();
-  ::LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == '.' || message.back() == ' ')) {
-    message.pop_back();
-  }
-  return message;
-}
-
 // Whether the system takes a path for a device or a pipe: it names CON, NUL, COM1 and the rest,
 // also with a folder or an extension before them, as \\.\NAME, and pipes are \\.\pipe\...
 // None of them is a file, and opening one may wait or fail with a reason that says nothing.
@@ -118,7 +102,7 @@ PictureFileFault Win32PictureFileFault(unsigned long error) {
 }
 
 CFileFailure Win32FileFailure(unsigned long error) {
-  return {Win32PictureFileFault(error), SystemMessage(error)};
+  return {Win32PictureFileFault(error), win32::SystemMessage(error)};
 }
 
 IFileSystem& SystemFileSystem() {

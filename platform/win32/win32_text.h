@@ -11,4 +11,8 @@ namespace win32 {
 std::wstring Widen(std::string_view text);
 std::string Narrow(const wchar_t* text, int length = -1);
 
+// The system's own words for an error code (GetLastError), without the full stop that ends
+// them; empty when it has none.
+std::string SystemMessage(unsigned long error);
+
 }  // namespace win32
