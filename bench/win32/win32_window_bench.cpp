@@ -216,7 +216,10 @@ void MeasureIdle() {
               IDLE_MS / 1000, wakeUps == 0 ? "met" : "NOT MET");
 }
 
+// The dialog manager may dispatch this timer before it first shows the window; the measures
+// start once the window is on the screen, so that its paints are real ones.
 void CALLBACK Script(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  if (!::IsWindowVisible(hwnd)) return;
   ::KillTimer(hwnd, id);
   ServeUntil(Idle);
   for (int k = 0; k < 3; ++k) MeasureZoom(k, ZOOMS[k]);

@@ -138,7 +138,13 @@ Win32Session::~Win32Session() {
   TestPlatform().SetWindowObserver(nullptr);
 }
 
+// The dialog manager shows a modal dialog only once its message queue first runs empty, or
+// after the first timer message it has dispatched, and that may be this timer's own: when the
+// first Reset's requests keep the queue busy until the timer is due, the script would run
+// against a window that is not shown yet, and end it without seeing it shown. So the script
+// waits, a tick at a time, until the window is on the screen, as a user would.
 void CALLBACK Win32Session::StartScript(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  if (!::IsWindowVisible(hwnd)) return;
   ::KillTimer(hwnd, id);
   Win32Session* s = g_session;
   if (s == nullptr || s->m_script == nullptr) return;
