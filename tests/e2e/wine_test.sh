@@ -207,7 +207,7 @@ pass "Mottle.exe --version prints 'Mottle $version' to a redirected output; a ba
 folder="$E2E_TMP/été-ωμέγα"
 mkdir -p "$folder"
 write_bmp "$folder/départ.bmp" 100 51 00FF00 FF0000
-MOTTLE_ARGS=("$(WINEDEBUG=-all /usr/lib/wine/wine64 winepath -w "$folder/départ.bmp" 2>/dev/null)")
+MOTTLE_ARGS=("$("$E2E_ROOT/scripts/wine-run" winepath -w "$folder/départ.bmp" 2>/dev/null)")
 [[ ${MOTTLE_ARGS[0]} == *'départ.bmp' ]] || fail "winepath gave '${MOTTLE_ARGS[0]}'"
 start_mottle
 start_picture_shown() {
