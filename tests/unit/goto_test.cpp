@@ -135,16 +135,6 @@ TEST(GoToDialog, NothingChangesInTheMainWindowUnlessATargetIsTaken) {
   }
 }
 
-// Answers the Go-to dialog, when it opens, with this text and OK.
-void GoTo(TestWindow& t, const std::string& text) {
-  t.platform.ScriptModal([text](CRecordingNativeWindow& dialog) {
-    dialog.Type(IDC_GOTO_TARGET, text);
-    dialog.Click(IDOK);
-  });
-  t.window.ChooseMenuEntry(IDM_GOTO);
-  t.platform.ScriptModal(nullptr);
-}
-
 // At the last generation and past it (a step on), the entry and its key tell the user that Go
 // to reaches no further, open no dialog that could only refuse every entry, and change nothing;
 // one generation before the last, the dialog still offers the last.

@@ -163,8 +163,8 @@ std::optional<MessageBoxSeen> CtrlGTells(IWindowDriver& d) {
   std::optional<MessageBoxSeen> told;
   const std::optional<DialogSeen> opened = d.WithOwnDialog(
       [&] { told = d.AnswerNextMessageBox([&] { d.PressKey(LetterKey('G'), CTRL); }); }, [] {});
-  EXPECT_FALSE(opened.has_value()) << "Ctrl+G opened the dialog at generation "
-                                   << d.Text(IDC_GENERATION);
+  EXPECT_FALSE(opened.has_value())
+      << "Ctrl+G opened the dialog at generation " << d.Text(IDC_GENERATION);
   return told;
 }
 
