@@ -5,9 +5,11 @@
 // controls are disabled; Auto's stop signal is the Auto check box itself, read before every step.
 #include "core/progress_convention.h"
 #include "jobs/control_locking.h"
+#include "platform/win_app.h"
 #include "platform/window_backend.h"
 #include "shell/automaton_dlg.h"
 #include "shell/goto_dlg.h"
+#include "shell/goto_target.h"
 #include "shell/resource_ids.h"
 
 // One step on the user-interface thread, even from a worker: a job's unlock must never be
@@ -81,13 +83,21 @@ UINT CAutomatonDlg::AutoJob(void* param) {
 }
 
 // The entry is greyed while a job runs, and its key does nothing then; the command that names
-// it anyway is dropped the same way, as Enter is while "&Step" is locked.
+// it anyway is dropped the same way, as Enter is while "&Step" is locked. At or past the last
+// generation Go to reaches, the dialog would offer a range with nothing in it, so the user is
+// told why there is nothing to choose instead.
 void CAutomatonDlg::OnGoTo() {
   if (JobRunning()) return;
   std::int64_t current = 0;
   {
     CTicketLock lock(m_fieldLock);
     current = m_generation;
+  }
+  if (!GoToCanReachBeyond(current)) {
+    const CWinApp* app = AfxGetApp();
+    MessageBox(GoToPastLastMessage(), app != nullptr ? app->m_pszAppName : std::string(),
+               MB_OK | MB_ICONINFORMATION);
+    return;
   }
   CGoToDlg dialog(current);
   if (dialog.DoModal() == IDOK) StartGoTo(dialog.Target());

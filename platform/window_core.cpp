@@ -2,6 +2,7 @@
 #include "platform/window_core.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/gdi.h"
 #include "platform/screen_pixels.h"
@@ -12,6 +13,17 @@ namespace {
 // units (v is never negative here).
 int Scale(int v, int num, int den) {
   return (v * num * 2 + den) / (den * 2);
+}
+
+// The text as a control shows it where ampersands are mnemonic marks: each single "&" dropped
+// and "&&" shown as one "&".
+std::string WithoutMnemonicMarks(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && ++i == text.size()) break;
+    shown += text[i];
+  }
+  return shown;
 }
 
 }  // namespace
@@ -54,8 +66,7 @@ int CWindowCore::FittingFontPixels(
     for (const CPlannedControl& planned : controls) {
       const ControlTemplate& c = planned.layout;
       if (c.text == nullptr || *c.text == '\0') continue;
-      std::string text(c.text);
-      if (!(c.style & CS_NOPREFIX)) std::erase(text, '&');
+      const std::string text = (c.style & CS_NOPREFIX) ? c.text : WithoutMnemonicMarks(c.text);
       const bool button = c.kind == ControlKind::PushButton ||
                           c.kind == ControlKind::DefPushButton ||
                           c.kind == ControlKind::PushLikeCheckBox;

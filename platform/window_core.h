@@ -45,8 +45,9 @@ class CWindowCore : public IWindowBackend {
   void SetBaseUnits(CSize units) { m_baseUnits = units; }
   std::vector<CPlannedControl> ControlsToCreate() const;
   // For a layer that picks its own font: the largest size from largest down to smallest pixels
-  // at which every control's text (mnemonic marks dropped) fits its control, a push button's
-  // with room for its edge; measure gives a text's width and height at a size.
+  // at which every control's text, as the control shows it (a mnemonic "&" dropped, "&&" as one
+  // "&"), fits its control: across, a push button's with room for its edge; down, with a little
+  // room to spare. measure gives a text's width and height at a size.
   int FittingFontPixels(int largest, int smallest,
                         const std::function<CSize(std::string_view, int)>& measure) const;
   CRect PixelRect(const ControlTemplate& c) const;

@@ -25,8 +25,10 @@ constexpr ControlTemplate MAIN_CONTROLS[] = {
     {IDC_AUTO, ControlKind::PushLikeCheckBox, "&Auto", 263, 25, 50, 15, TAB},
     {IDC_RESET, ControlKind::PushButton, "&Reset", 263, 45, 50, 14, TAB},
     {IDC_PROGRESS_FRAME, ControlKind::BlackFrame, "", 263, 63, 50, 9, 0},
-    {IDC_STATIC, ControlKind::StaticText, "Step:", 263, 75, 18, 8, TEXT},
-    {IDC_GENERATION, ControlKind::StaticText, "0", 281, 75, 31, 8, TEXT},
+    // The generation read-out has a row of its own below the picture, as wide as the frame, so
+    // that the nineteen digits of the last generation Go to reaches fit at any font.
+    {IDC_STATIC, ControlKind::StaticText, "Step:", 7, 197, 18, 8, TEXT},
+    {IDC_GENERATION, ControlKind::StaticText, "0", 25, 197, 233, 8, TEXT},
     {IDC_ZOOM, ControlKind::StaticText, "x1", 263, 86, 23, 8, TEXT},
     {IDC_FILL, ControlKind::PushButton, "&Fill", 263, 111, 50, 14, TAB},
     {IDC_LOAD_IMAGE, ControlKind::PushButton, "&Load image...", 263, 126, 50, 14, TAB},
@@ -54,6 +56,6 @@ constexpr ControlTemplate GOTO_CONTROLS[] = {
 }  // namespace
 
 const DialogTemplate ABOUT_DIALOG = {IDD_ABOUTBOX, "About Mottle", 235, 55, false, ABOUT_CONTROLS};
-const DialogTemplate MAIN_DIALOG = {IDD_AUTOMATON_DIALOG, "Cellular Automate", 320, 200, true,
+const DialogTemplate MAIN_DIALOG = {IDD_AUTOMATON_DIALOG, "Cellular Automate", 320, 212, true,
                                     MAIN_CONTROLS};
 const DialogTemplate GOTO_DIALOG = {IDD_GOTO, "Go to generation", 178, 46, false, GOTO_CONTROLS};

@@ -24,3 +24,8 @@ std::string GoToRangeMessage(std::int64_t current) {
   return "Please enter a whole number from " + std::to_string(current + 1) + " to " +
          std::to_string(GOTO_LAST_GENERATION) + ".";
 }
+
+std::string GoToPastLastMessage() {
+  return "The field is past generation " + std::to_string(GOTO_LAST_GENERATION) +
+         ", the last that Go to can reach.";
+}

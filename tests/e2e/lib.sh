@@ -312,11 +312,11 @@ count_other() {
 
 # The visible label texts are compared through pixels. Client rectangles: x y w h.
 if ((E2E_WINE)); then
-  readonly GEN_LABEL="492 122 54 13"
+  readonly GEN_LABEL="44 320 408 13"
   readonly COORD_LABEL="460 164 88 13"
   readonly ZOOM_LABEL="460 140 40 13"
 else
-  readonly GEN_LABEL="422 122 47 13"
+  readonly GEN_LABEL="38 320 350 13"
   readonly COORD_LABEL="395 164 75 13"
   readonly ZOOM_LABEL="395 140 35 13"
 fi

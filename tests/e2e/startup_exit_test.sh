@@ -38,12 +38,12 @@ near() { (($1 - $2 <= $3 && $2 - $1 <= $3)); }
 start_xvfb
 start_mottle
 
-((WIN_W == 480 && WIN_H == 325)) || fail "client area is ${WIN_W}x${WIN_H}, not 480x325"
+((WIN_W == 480 && WIN_H == 345)) || fail "client area is ${WIN_W}x${WIN_H}, not 480x345"
 # Centred on the 1024x768 screen; a pixel either way is the rounding of an odd margin.
 if ! near "$WIN_X" $(((SCREEN_W - WIN_W) / 2)) 1 || ! near "$WIN_Y" $(((SCREEN_H - WIN_H) / 2)) 1; then
   fail "window at ($WIN_X,$WIN_Y) is not centred on the screen"
 fi
-pass "window \"$MAIN_TITLE\" with a 480x325 client area, centred"
+pass "window \"$MAIN_TITLE\" with a 480x345 client area, centred"
 
 # A desktop program's main window, with a taskbar entry of its own: transient for no other
 # window and not modal (taskbars leave out transient and modal windows).

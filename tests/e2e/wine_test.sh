@@ -49,12 +49,12 @@ settled() {
 
 start_xvfb
 start_mottle
-((WIN_W == 560 && WIN_H == 325)) || fail "client area is ${WIN_W}x${WIN_H}, not 560x325"
+((WIN_W == 560 && WIN_H == 345)) || fail "client area is ${WIN_W}x${WIN_H}, not 560x345"
 if ((WIN_X + WIN_W / 2 - SCREEN_W / 2 > 1 || SCREEN_W / 2 - WIN_X - WIN_W / 2 > 1)); then
   fail "window at ($WIN_X,$WIN_Y) is not centred across the screen"
 fi
 wait_started
-pass "\"$MAIN_TITLE\" with a 560x325 client area, centred, white after the first Reset"
+pass "\"$MAIN_TITLE\" with a 560x345 client area, centred, white after the first Reset"
 
 # Step by mouse and by Alt+S: one generation each, the commands unlocked after it.
 g0=$(gen_sig)

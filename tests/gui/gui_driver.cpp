@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +223,14 @@ class CQtWindowDriver : public IWindowDriver {
       return {};
     }
     return StateOf(*w);
+  }
+  int TextWidth(int id) override {
+    const QWidget* w = m_s.Control(id);
+    if (w == nullptr) {
+      ADD_FAILURE() << "no control " << id;
+      return 0;
+    }
+    return QFontMetrics(w->font()).horizontalAdvance(QString::fromStdString(TextOf(*w)));
   }
   int FocusedControl() override {
     const QWidget* w = W().focusWidget();

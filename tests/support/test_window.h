@@ -55,6 +55,16 @@ struct TestWindow {
   void SetZoom(int zoom) { dlg->m_zoom = static_cast<std::uint8_t>(zoom); }
 };
 
+// Chooses "Go to generation..." and answers its dialog with this text and OK.
+inline void GoTo(TestWindow& t, const std::string& text) {
+  t.platform.ScriptModal([text](CRecordingNativeWindow& dialog) {
+    dialog.Type(IDC_GOTO_TARGET, text);
+    dialog.Click(IDOK);
+  });
+  t.window.ChooseMenuEntry(IDM_GOTO);
+  t.platform.ScriptModal(nullptr);
+}
+
 // Random 24-bit colours, reproducible from the seed.
 inline void FillRandom(COLORREF* plane, std::uint32_t seed) {
   std::mt19937 rng(seed);

@@ -1,8 +1,10 @@
 // "Go to generation...": which texts name a target, and the dialog that asks for one: what it
-// opens with, what it tells the user of a text that names none, and that only OK with a good
-// target ends it with that target.
+// opens with, what it tells the user of a text that names none, that only OK with a good
+// target ends it with that target, and that past the last generation it reaches no dialog
+// opens at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,8 @@ TEST(GoToTarget, OnlyAWholeNumberAfterTheCurrentGenerationUpToTheLastIsATarget) 
   EXPECT_EQ(GoToRangeMessage(CURRENT),
             "Please enter a whole number from 37 to 1000000000000000000.");
   EXPECT_EQ(GoToRangeMessage(0), "Please enter a whole number from 1 to 1000000000000000000.");
+  EXPECT_EQ(GoToRangeMessage(GOTO_LAST_GENERATION - 1),
+            "Please enter a whole number from 1000000000000000000 to 1000000000000000000.");
 }
 
 // A Go-to dialog open on the recording window, as a modal run opens it.
@@ -128,6 +132,57 @@ TEST(GoToDialog, NothingChangesInTheMainWindowUnlessATargetIsTaken) {
     EXPECT_EQ(Plane(t), field) << (text != nullptr ? text : "Cancel");
     EXPECT_EQ(t.window.Events().size(), 0u) << "the main window was touched";
     EXPECT_EQ(t.window.Text(IDC_GENERATION), "0");
+  }
+}
+
+// At the last generation and past it (a step on), the entry and its key tell the user that Go
+// to reaches no further, open no dialog that could only refuse every entry, and change nothing;
+// one generation before the last, the dialog still offers the last.
+TEST(GoToDialog, AtOrPastTheLastGenerationTheUserIsToldAndNothingElseHappens) {
+  const std::vector<std::string> told = {
+      "The field is past generation 1000000000000000000, the last that Go to can reach."};
+  for (const int stepsPast : {-1, 0, 1}) {
+    for (const bool byKey : {false, true}) {
+      const std::string name =
+          std::to_string(stepsPast) + " past the last, by " + (byKey ? "Ctrl+G" : "the entry");
+      AppObject app;
+      TestWindow t;
+      FillRandom(t.dlg->m_cells, 5);
+      GoTo(t, std::to_string(GOTO_LAST_GENERATION + std::min(stepsPast, 0)));
+      for (int n = 0; n < stepsPast; ++n) t.window.Click(IDC_STEP);
+      const std::int64_t generation = GOTO_LAST_GENERATION + stepsPast;
+      ASSERT_EQ(t.window.Text(IDC_GENERATION), std::to_string(generation)) << name;
+      const std::vector<COLORREF> field = Plane(t);
+      const std::size_t modalRuns = t.platform.ModalRuns().size();
+      std::string offered;
+      t.platform.ScriptModal([&offered](CRecordingNativeWindow& dialog) {
+        offered = dialog.Text(IDC_GOTO_TARGET);
+        dialog.Click(IDCANCEL);
+      });
+      t.window.ClearRecords();
+
+      if (byKey) {
+        EXPECT_TRUE(t.window.Core().OnKey(CharacterKey('G'), KM_CTRL)) << name;
+      } else {
+        t.window.ChooseMenuEntry(IDM_GOTO);
+      }
+
+      if (stepsPast < 0) {
+        EXPECT_EQ(offered, "1000000000000000000") << name;
+        EXPECT_EQ(t.window.MessageTexts(), std::vector<std::string>{}) << name;
+        continue;
+      }
+      EXPECT_EQ(t.platform.ModalRuns().size(), modalRuns) << name << ": a dialog opened";
+      EXPECT_EQ(t.window.MessageTexts(), told) << name;
+      EXPECT_EQ(t.window.MessageCaptions().back(), app.Name()) << name;
+      const std::vector<RecordedEvent> events = t.window.Events();
+      EXPECT_EQ(events.size(), 1u) << name << ": the main window was touched beyond the message";
+      EXPECT_EQ(Plane(t), field) << name;
+      EXPECT_EQ(t.dlg->m_generation, generation) << name;
+      EXPECT_EQ(t.window.Text(IDC_GENERATION), std::to_string(generation)) << name;
+      EXPECT_TRUE(t.window.Enabled(IDC_STEP)) << name;
+      EXPECT_TRUE(t.window.MenuEntryEnabled(IDM_GOTO)) << name;
+    }
   }
 }
 

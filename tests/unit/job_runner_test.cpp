@@ -341,16 +341,6 @@ TEST(JobRunner, TheScreenEndsOnTheLastPictureEvenWhenAPaintCameMidway) {
   }
 }
 
-// Chooses "Go to generation..." and answers its dialog with this text and OK.
-void GoTo(TestWindow& t, const std::string& text) {
-  t.platform.ScriptModal([text](CRecordingNativeWindow& dialog) {
-    dialog.Type(IDC_GOTO_TARGET, text);
-    dialog.Click(IDOK);
-  });
-  t.window.ChooseMenuEntry(IDM_GOTO);
-  t.platform.ScriptModal(nullptr);
-}
-
 TEST(JobRunner, GoToJumpsAsAJobOnTheCourseOfOneStep) {
   TestWindow stepped;
   TestWindow jumped;

@@ -302,6 +302,56 @@ TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
   EXPECT_EQ(f.core.GetControlRect(ID_PROGRESS), (CRect{90, 170, 240, 180}));
 }
 
+// One control whose text decides the font: the largest size its text fits at, with a measure
+// that makes each character as wide as the size and a line as high as it.
+struct FontFitCase {
+  const char* name;
+  ControlKind kind;
+  const char* text;
+  int cx, cy;  // pixels, at base units 4 x 8
+  unsigned style;
+  int pixels;
+};
+
+const FontFitCase FONT_FIT_CASES[] = {
+    // "Save" is 4 wide per pixel of size in 40 (46 less the edge), not the 5 of "&Save".
+    {"AMnemonicMarkIsNotMeasured", ControlKind::PushButton, "&Save", 46, 40, 0, 10},
+    // "A&B": 3 in 30, neither "AB" (12) nor "A&&B" (7).
+    {"ADoubledMarkIsOneAmpersand", ControlKind::StaticText, "A&&B", 30, 40, 0, 10},
+    {"WithoutPrefixesEveryAmpersandIsMeasured", ControlKind::StaticText, "R&D", 30, 40, CS_NOPREFIX,
+     10},
+    // A button keeps 6 pixels across for its edge; other controls fill their width.
+    {"APushButtonKeepsItsEdge", ControlKind::PushButton, "Go", 22, 40, 0, 8},
+    {"TheDefaultButtonKeepsItsEdge", ControlKind::DefPushButton, "Go", 22, 40, 0, 8},
+    {"APushLikeCheckBoxKeepsItsEdge", ControlKind::PushLikeCheckBox, "Go", 22, 40, 0, 8},
+    {"ATextFillsItsWidth", ControlKind::StaticText, "Go", 22, 40, 0, 11},
+    {"AnEditFieldFillsItsWidth", ControlKind::Edit, "Go", 22, 40, 0, 11},
+    // A line may be 2 pixels higher than its control.
+    {"ALineMayOverhangTheHeightByTwo", ControlKind::StaticText, "ab", 100, 8, 0, 10},
+    {"NothingFitsSoTheSmallestIsTaken", ControlKind::StaticText, "abcdefgh", 8, 40, 0, 7},
+};
+
+class WindowCoreFontFit : public testing::TestWithParam<FontFitCase> {};
+
+TEST_P(WindowCoreFontFit, TakesTheLargestSizeTheTextsFitAt) {
+  const FontFitCase& c = GetParam();
+  // The frame has no text and is never measured: measured, its 1 pixel would allow no size.
+  const ControlTemplate controls[] = {
+      {ID_STEP, c.kind, c.text, 2, 2, c.cx, c.cy, CS_VISIBLE | c.style},
+      {IDC_STATIC, ControlKind::BlackFrame, "", 2, 50, 1, 1, CS_VISIBLE},
+  };
+  const DialogTemplate layout{900, "Fit", 120, 60, false, controls};
+  CDialog dialog(layout.id);
+  CRecordingNativeWindow native{dialog, layout, CSize{4, 8}};
+  const auto measure = [](std::string_view text, int pixels) {
+    return CSize{pixels * static_cast<int>(text.size()), pixels};
+  };
+  EXPECT_EQ(native.Core().FittingFontPixels(12, 7, measure), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, WindowCoreFontFit, testing::ValuesIn(FONT_FIT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WindowCore, AClickedCheckBoxIsMirroredAtOnceAndSetChecksReachTheControl) {
   Fixture f;
   f.core.OnControlClicked(ID_AUTO, true);

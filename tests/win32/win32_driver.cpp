@@ -456,6 +456,23 @@ ControlState CWin32WindowDriver::Control(int id) {
   return StateOf(c);
 }
 
+int CWin32WindowDriver::TextWidth(int id) {
+  HWND c = m_s.Item(id);
+  if (c == nullptr) {
+    ADD_FAILURE() << "no control " << id;
+    return 0;
+  }
+  const std::wstring text = win32::Widen(WindowText(c));
+  HDC dc = ::GetDC(c);
+  const HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(c, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(c, dc);
+  return size.cx;
+}
+
 int CWin32WindowDriver::FocusedControl() {
   HWND focus = ::GetFocus();
   if (focus == nullptr || ::GetParent(focus) != m_s.Hwnd()) return 0;

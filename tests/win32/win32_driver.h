@@ -28,6 +28,7 @@ class CWin32WindowDriver : public IWindowDriver {
 
   std::vector<ControlState> Controls() override;
   ControlState Control(int id) override;
+  int TextWidth(int id) override;
   int FocusedControl() override;
   bool Above(int upper, int lower) override;
   ProgressState Progress() override;

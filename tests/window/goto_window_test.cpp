@@ -1,7 +1,7 @@
 // "Go to generation..." in the real window: Ctrl+G opens the dialog over the main window, a
 // typed target and Enter jump there (the label and the picture show that generation), a target
-// out of range is told and changes nothing, and while Auto runs the entry is greyed and its key
-// does nothing.
+// out of range is told and changes nothing, the last generation shows whole and Go to then
+// says it reaches no further, and while Auto runs the entry is greyed and its key does nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -155,6 +155,51 @@ TEST(GoTo, ATargetOutOfRangeIsToldAndChangesNothing) {
     EXPECT_EQ(d->Generation(), 1);
     EXPECT_EQ(d->GenerationLabel(), 1);
     EXPECT_EQ(PixelsUnlike(*d, before), 0);
+  });
+}
+
+// Ctrl+G with the field at or past the last generation: one message and no dialog.
+std::optional<MessageBoxSeen> CtrlGTells(IWindowDriver& d) {
+  std::optional<MessageBoxSeen> told;
+  const std::optional<DialogSeen> opened = d.WithOwnDialog(
+      [&] { told = d.AnswerNextMessageBox([&] { d.PressKey(LetterKey('G'), CTRL); }); }, [] {});
+  EXPECT_FALSE(opened.has_value())
+      << "Ctrl+G opened the dialog at generation " << d.Text(IDC_GENERATION);
+  return told;
+}
+
+TEST(GoTo, TheLastGenerationShowsWholeAndGoToThenReachesNoFurther) {
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    d->WithOwnDialog([&] { d->PressKey(LetterKey('G'), CTRL); },
+                     [&] {
+                       d->TypeAtFocus("1000000000000000000");
+                       d->PressKey(Key::Enter);
+                     });
+    ASSERT_TRUE(d->WaitIdle());
+    ASSERT_TRUE(WaitUntil([&] { return d->Text(IDC_GENERATION) == "1000000000000000000"; }))
+        << "the label reads " << d->Text(IDC_GENERATION);
+    // Every digit is drawn inside the label, in the label's own font.
+    const ControlState label = d->Control(IDC_GENERATION);
+    EXPECT_EQ(label.text, "1000000000000000000");
+    EXPECT_LE(d->TextWidth(IDC_GENERATION), label.rect.Width())
+        << "the read-out is cut off: its text is wider than the label";
+
+    const std::string message =
+        "The field is past generation 1000000000000000000, the last that Go to can reach.";
+    for (const char* generation : {"1000000000000000000", "1000000000000000001"}) {
+      if (d->Text(IDC_GENERATION) != generation) {
+        d->Click(IDC_STEP);
+        ASSERT_TRUE(d->WaitIdle());
+        ASSERT_TRUE(WaitUntil([&] { return d->Text(IDC_GENERATION) == generation; }));
+      }
+      const std::optional<MessageBoxSeen> told = CtrlGTells(*d);
+      ASSERT_TRUE(told.has_value()) << "no message at generation " << generation;
+      EXPECT_EQ(told->text, message);
+      EXPECT_TRUE(told->ownedByMain);
+      EXPECT_TRUE(d->Idle()) << "Ctrl+G started a job at generation " << generation;
+      EXPECT_EQ(d->Text(IDC_GENERATION), generation);
+    }
   });
 }
 

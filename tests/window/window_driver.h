@@ -203,6 +203,9 @@ class IWindowDriver : public IPointerDriver {
   // The main window's controls in template order, and one of them.
   virtual std::vector<ControlState> Controls() = 0;
   virtual ControlState Control(int id) = 0;
+  // How wide a control's text is drawn, in pixels, measured in the control's own font by the
+  // window system's font metrics.
+  virtual int TextWidth(int id) = 0;
   // The control with the focus, or 0 when no control of the main window has it.
   virtual int FocusedControl() = 0;
   // Whether the first control lies above the second where they overlap.
