@@ -14,16 +14,26 @@
 
 namespace {
 
+// The most characters a path may have, with the \\?\ before it.
+constexpr DWORD MAX_LONG_PATH = 32768;
+
+// The path in full, as the system completes a relative one; empty when it cannot.
+std::wstring FullPathOf(const std::wstring& name) {
+  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return {};
+  std::wstring full(needed, L'\0');
+  const DWORD n = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+  if (n == 0 || n >= needed) return {};
+  full.resize(n);
+  return full;
+}
+
 // Whether the system takes a path for a device or a pipe: it names CON, NUL, COM1 and the rest,
 // also with a folder or an extension before them, as \\.\NAME, and pipes are \\.\pipe\...
 // None of them is a file, and opening one may wait or fail with a reason that says nothing.
 bool IsDevicePath(const std::wstring& name) {
-  const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return false;
-  std::wstring full(needed, L'\0');
-  const DWORD n = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
-  if (n == 0 || n >= needed) return false;
-  full.resize(n);
+  const std::wstring full = FullPathOf(name);
+  if (full.empty()) return false;
   const std::wstring prefix = L"\\\\.\\";
   if (full.compare(0, prefix.size(), prefix) != 0) return false;
   const std::wstring rest = full.substr(prefix.size());
@@ -130,21 +140,19 @@ std::variant<std::unique_ptr<IWritableFile>, CWriteFailure> OpenedForWriting(HAN
   return std::make_unique<CWin32WritableFile>(file);
 }
 
-// The path the system names for an open handle, without the \\?\ that it puts before it.
+// The path the system names for an open handle. The \\?\ it puts before it is kept only where
+// the path is too long to go without.
 std::wstring FinalPathOf(HANDLE file) {
-  std::vector<wchar_t> path(MAX_PATH);
-  while (true) {
-    const DWORD n = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return {};
-    if (n < path.size()) {
-      std::wstring full(path.data(), n);
-      if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + full.substr(7);
-      if (full.compare(0, 4, L"\\\\?\\") == 0) return full.substr(4);
-      return full;
-    }
-    path.resize(n);
-  }
+  // Room for the longest path there is.
+  std::vector<wchar_t> path(MAX_LONG_PATH);
+  const DWORD n = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n == 0 || n >= path.size()) return {};
+  const std::wstring full(path.data(), n);
+  if (full.size() >= MAX_PATH) return full;
+  if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + full.substr(7);
+  if (full.compare(0, 4, L"\\\\?\\") == 0) return full.substr(4);
+  return full;
 }
 
 // Whether another program keeps the file at path from being replaced, holding it open without
@@ -189,9 +197,8 @@ class CWin32FileSystem : public IFileSystem {
   // files as a plain file.
   std::variant<std::string, CWriteFailure> FinalTarget(const std::string& path) override {
     const std::wstring name = win32::Widen(path);
-    if (IsDevicePath(name) || ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      return path;
-    }
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (IsDevicePath(name) || attributes == INVALID_FILE_ATTRIBUTES) return path;
     HANDLE file =
         ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -199,7 +206,14 @@ class CWin32FileSystem : public IFileSystem {
     const std::wstring final = FinalPathOf(file);
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
-    if (final.empty()) return Win32WriteFailure(error);
+    // Wine cannot name a file whose path is long; only a link of the system's own must be
+    // followed, or the save would replace the link.
+    if (final.empty()) {
+      if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Win32WriteFailure(error);
+      return path;
+    }
+    // A path that leads nowhere else stays as it was given.
+    if (_wcsicmp(final.c_str(), FullPathOf(name).c_str()) == 0) return path;
     return win32::Narrow(final.c_str(), static_cast<int>(final.size()));
   }
 

@@ -359,7 +359,8 @@ TEST(ReplacingWrite, ANameOfTheLongestLengthASystemTakesIsSaved) {
   const std::string name = std::string(251, 'n') + ".bmp";
   for (const std::vector<std::uint8_t>& bytes :
        {std::vector<std::uint8_t>{1, 2}, std::vector<std::uint8_t>{3}}) {
-    EXPECT_EQ(WriteOnTheSystem(folder.File(name), bytes), std::nullopt);
+    const auto failure = WriteOnTheSystem(folder.File(name), bytes);
+    EXPECT_FALSE(failure.has_value()) << failure->reason;
     EXPECT_EQ(Contents(folder.File(name)), std::string(bytes.begin(), bytes.end()));
   }
   EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
