@@ -7,9 +7,32 @@ std::string LoadFailureMessage(const std::string& path, const std::string& reaso
   return "The file \"" + FileNameText(path) + "\" could not be read as a bitmap:\n" + reason;
 }
 
+namespace {
+
+// The reason a save failed, in words for the user: the system's own, or ours for a target that
+// is refused before anything is written.
+std::string SaveFailureReason(const CReplacingWriteFailure& failure) {
+  switch (failure.fault) {
+    case ReplacingWriteFault::NotRegular:
+      return "it is not a regular file";
+    case ReplacingWriteFault::IsFolder:
+      return "it is a folder";
+    case ReplacingWriteFault::WriteProtected:
+      return "the file is write-protected";
+    case ReplacingWriteFault::FolderNotWritable:
+      return "its folder \"" + FileNameText(failure.folder) + "\" cannot be written:\n" +
+             failure.reason;
+    case ReplacingWriteFault::System:
+      break;
+  }
+  return failure.reason;
+}
+
+}  // namespace
+
 std::string SaveFailureMessage(const std::string& path, const CReplacingWriteFailure& failure) {
   std::string message =
-      "The file \"" + FileNameText(path) + "\" could not be saved:\n" + failure.reason;
+      "The file \"" + FileNameText(path) + "\" could not be saved:\n" + SaveFailureReason(failure);
   if (!failure.strayFile.empty()) {
     message += "\nIts temporary file \"" + FileNameText(failure.strayFile) +
                "\" could not be removed:\n" + failure.strayReason;

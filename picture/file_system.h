@@ -58,6 +58,46 @@ class IReadableFile {
   virtual std::variant<std::size_t, CFileFailure> Read(std::uint8_t* into, std::size_t count) = 0;
 };
 
+// Why a call that writes failed: what the replacing write decides by, and the system's words.
+struct CWriteFailure {
+  enum class Kind {
+    Exists,   // the name is taken, so an exclusive creation made nothing
+    Refused,  // this user may not write there, or the volume is read-only
+    Other,
+  };
+  Kind kind = Kind::Other;
+  std::string systemText;
+};
+
+// The failure for an errno value that a call writing a file set.
+CWriteFailure ErrnoWriteFailure(int error);
+
+// What a save's target is before anything is written: its kind and, for a regular file, what
+// the new file takes over from it where the system has such things.
+struct CSaveTarget {
+  enum class Kind { Absent, Regular, Folder, Other };
+  Kind kind = Kind::Absent;       // Other: a device, a pipe or anything else that is no plain file
+  bool writeProtected = false;    // the owner's own permission to write is off (mode bits only)
+  std::uint32_t permissions = 0;  // the permission bits
+  std::int64_t owner = -1;
+  std::int64_t group = -1;
+};
+
+// A file open for writing, closed when it is destroyed.
+class IWritableFile {
+ public:
+  virtual ~IWritableFile() = default;
+  // Gives the file the permission bits of `like` and, as far as the system lets this user, its
+  // owner and group.
+  virtual std::optional<CWriteFailure> TakeProtectionOf(const CSaveTarget& like) = 0;
+  // Writes all of bytes from where the last write ended.
+  virtual std::optional<CWriteFailure> Write(std::span<const std::uint8_t> bytes) = 0;
+  // Makes the file exactly length bytes long, cutting off whatever lies beyond.
+  virtual std::optional<CWriteFailure> SetLength(std::int64_t length) = 0;
+  // Flushes everything written to the disk and closes the file.
+  virtual std::optional<CWriteFailure> FlushAndClose() = 0;
+};
+
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
@@ -66,16 +106,27 @@ class IFileSystem {
   virtual std::variant<std::unique_ptr<IReadableFile>, CFileFailure> OpenForReading(
       const std::string& path) = 0;
 
-  // Makes a file of that name afresh, writes all of bytes to it and closes it; nothing when it
-  // worked, otherwise the system's reason.
-  virtual std::optional<std::string> WriteNewFile(const std::string& path,
-                                                  std::span<const std::uint8_t> bytes) = 0;
-  // Puts `from` in the place of `to`, replacing whatever `to` was, in one step; nothing when it
-  // worked, otherwise the system's reason.
+  // The path a write to path reaches: path itself, or what its chain of symbolic links ends in,
+  // which need not exist.
+  virtual std::variant<std::string, CWriteFailure> FinalTarget(const std::string& path) = 0;
+  // What is at path now, found without opening it.
+  virtual std::variant<CSaveTarget, CWriteFailure> ExamineTarget(const std::string& path) = 0;
+  // Creates a file at path for writing, failing with Exists rather than open one that is there.
+  virtual std::variant<std::unique_ptr<IWritableFile>, CWriteFailure> CreateExclusive(
+      const std::string& path) = 0;
+  // Opens the existing file at path for writing over it from its start, its bytes kept until
+  // they are written over.
+  virtual std::variant<std::unique_ptr<IWritableFile>, CWriteFailure> OpenForOverwriting(
+      const std::string& path) = 0;
+  // Puts the closed file `from` in the place of the file `to`, if any, in one step that a power
+  // loss cannot split, and makes it last; nothing when it worked, otherwise the system's reason.
   virtual std::optional<std::string> PutInPlace(const std::string& from, const std::string& to) = 0;
   // Removes the file at path, which is no failure when there is none; nothing when it worked,
   // otherwise the system's reason.
   virtual std::optional<std::string> RemoveFile(const std::string& path) = 0;
+  // A name for a temporary file, unlikely to be taken in any folder and short enough to fit
+  // wherever the target's own name does: a hidden name with random letters.
+  virtual std::string TemporaryName();
 };
 
 // The file system the program runs on: POSIX calls on Linux (picture/posix_file_system.cpp),

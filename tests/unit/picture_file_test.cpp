@@ -52,15 +52,28 @@ class CScriptedFile : public IReadableFile {
 
 class CScriptedFiles : public IFileSystem {
  public:
+  inline static const CWriteFailure READ_ONLY{CWriteFailure::Kind::Refused, "read only"};
+
   explicit CScriptedFiles(CScript& script) : m_script(script) {}
   std::variant<std::unique_ptr<IReadableFile>, CFileFailure> OpenForReading(
       const std::string&) override {
     if (m_script.openFailure) return *m_script.openFailure;
     return std::make_unique<CScriptedFile>(m_script);
   }
-  std::optional<std::string> WriteNewFile(const std::string&,
-                                          std::span<const std::uint8_t>) override {
-    return "read only";
+  // Reading never writes: every writing call refuses.
+  std::variant<std::string, CWriteFailure> FinalTarget(const std::string&) override {
+    return READ_ONLY;
+  }
+  std::variant<CSaveTarget, CWriteFailure> ExamineTarget(const std::string&) override {
+    return READ_ONLY;
+  }
+  std::variant<std::unique_ptr<IWritableFile>, CWriteFailure> CreateExclusive(
+      const std::string&) override {
+    return READ_ONLY;
+  }
+  std::variant<std::unique_ptr<IWritableFile>, CWriteFailure> OpenForOverwriting(
+      const std::string&) override {
+    return READ_ONLY;
   }
   std::optional<std::string> PutInPlace(const std::string&, const std::string&) override {
     return "read only";
