@@ -53,18 +53,20 @@ pass "no display, and a display that does not answer, end with one line naming i
 # Qt's own -display names the display the check asks, with no DISPLAY at all.
 ARGS=(-display :987)
 status=$(run_bare)
-[[ $status == 1 && $(lines "$E2E_TMP/err") == 1 ]] &&
-  grep -q '^Mottle: cannot open the display ":987"; ' "$E2E_TMP/err" ||
+if [[ $status != 1 || $(lines "$E2E_TMP/err") != 1 ]] ||
+  ! grep -q '^Mottle: cannot open the display ":987"; ' "$E2E_TMP/err"; then
   fail "-display :987: status $status, '$(cat "$E2E_TMP/err")'"
+fi
 # A platform list whose first entry is not X passes the check, which leaves that platform to Qt;
 # when Qt falls back to an X display that does not answer, its failure ends with the same one
 # line and status 1, not with Qt's abort (status 134). There is no Wayland socket to find.
 ARGS=()
 mkdir -p "$E2E_TMP/no-wayland" && chmod 700 "$E2E_TMP/no-wayland"
 status=$(run_bare DISPLAY=:987 QT_QPA_PLATFORM="wayland;xcb" XDG_RUNTIME_DIR="$E2E_TMP/no-wayland")
-[[ $status == 1 && $(lines "$E2E_TMP/err") == 1 ]] &&
-  grep -q '^Mottle: cannot open the display ":987"; ' "$E2E_TMP/err" ||
+if [[ $status != 1 || $(lines "$E2E_TMP/err") != 1 ]] ||
+  ! grep -q '^Mottle: cannot open the display ":987"; ' "$E2E_TMP/err"; then
   fail "QT_QPA_PLATFORM='wayland;xcb': status $status, '$(cat "$E2E_TMP/err")'"
+fi
 pass "-display is the display checked; Qt failing after the check ends with the one line and status 1"
 
 start_xvfb
