@@ -10,6 +10,18 @@ namespace {
 // Larger than any generation's text, so one generation never needs two writes.
 constexpr std::size_t OUTPUT_BUFFER_SIZE = 4096;
 char g_outputBuffer[OUTPUT_BUFFER_SIZE];
+// Whether the last generation shown left its line open: a generation's text ends without a line
+// end, where the terminal's echo of the key that advances it ends the line.
+bool g_lineOpen = false;
+
+// A message after output starts on a line of its own: where the output left its line open, the
+// output's line is ended first, so that on a terminal the message does not follow "#0".
+void EndOpenLine() {
+  if (!g_lineOpen) return;
+  g_lineOpen = false;
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -23,6 +35,7 @@ bool ShowGeneration(const char* program, const char* text, std::size_t length) {
   // The text fits the buffer, so a full disk or a closed pipe shows up at the flush; either
   // call leaves the reason in errno.
   if (std::fwrite(text, 1, length, stdout) == length && std::fflush(stdout) == 0) {
+    g_lineOpen = length > 0 && text[length - 1] != '\n';
     return true;
   }
   const int error = errno;
@@ -39,6 +52,7 @@ AdvanceKey ReadAdvanceKey(const char* program) {
   // them apart, and errno still holds the read's reason.
   if (std::ferror(stdin)) {
     const int error = errno;
+    EndOpenLine();
     std::fprintf(stderr, "%s: cannot read the input: %s\n", program, std::strerror(error));
     return AdvanceKey::ReadFailed;
   }

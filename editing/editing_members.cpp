@@ -158,9 +158,9 @@ void CAutomatonDlg::OnSaveImage() {
   }
 }
 
-void CAutomatonDlg::SetStartPicture(std::string path) {
-  if (path.empty()) return;
-  m_startPicture = std::move(path);
+void CAutomatonDlg::SetStartPicture(std::optional<std::string> path) {
+  if (!path) return;
+  m_startPicture = std::move(*path);
   m_startPictureDue.store(true);
 }
 

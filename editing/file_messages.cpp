@@ -1,7 +1,7 @@
 // The load and save failure messages.
 #include "editing/file_messages.h"
 
-#include "editing/file_name_text.h"
+#include "picture/file_name_text.h"
 
 std::string LoadFailureMessage(const std::string& path, const std::string& reason) {
   return "The file \"" + FileNameText(path) + "\" could not be read as a bitmap:\n" + reason;

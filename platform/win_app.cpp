@@ -35,15 +35,16 @@ CWinApp* AfxGetApp() {
 std::optional<int> StartApplication(
     std::string appName, std::span<const std::string> args,
     const std::function<void(bool toError, std::string_view text)>& write,
-    const std::function<std::optional<std::string>()>& windowProblem) {
-  const CCommandLineInfo info = ParseCommandLine(args);
-  if (const std::optional<CCommandLineAnswer> answer = AnswerCommandLine(info, appName)) {
+    const std::function<std::optional<std::string>(const CCommandLineInfo&)>& windowProblem,
+    ToolkitOptions toolkit) {
+  const CCommandLineInfo info = ParseCommandLine(args, toolkit);
+  if (const std::optional<CCommandLineAnswer> answer = AnswerCommandLine(info, appName, toolkit)) {
     if (!answer->out.empty()) write(false, answer->out);
     if (!answer->err.empty()) write(true, answer->err);
     return answer->status;
   }
   if (windowProblem) {
-    if (const std::optional<std::string> problem = windowProblem()) {
+    if (const std::optional<std::string> problem = windowProblem(info)) {
       write(true, *problem);
       return NO_WINDOW_STATUS;
     }
@@ -52,5 +53,6 @@ std::optional<int> StartApplication(
   if (app == nullptr) return NO_WINDOW_STATUS;
   app->m_pszAppName = std::move(appName);
   app->m_fileToOpen = info.fileName;
+  app->m_toolkitArgs = info.toolkitArgs;
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -125,7 +126,8 @@ class CAutomatonDlg : public CDialog {
   void LoadPicture(const std::string& path) EXCLUDES(m_fieldLock);
   // A picture to load as soon as the first Reset has made the field white, before the
   // controls unlock; called before that Reset ends (before DoModal, as the application does).
-  void SetStartPicture(std::string path);
+  // Nothing for none; an empty name is loaded, and refused, as any name that names no file.
+  void SetStartPicture(std::optional<std::string> path);
   void OnLoadStartPicture() EXCLUDES(m_fieldLock);
   // Copies a picture centred into the live area, dropping what falls outside it.
   void PlaceImage(const CLoadedImage& image) REQUIRES(m_fieldLock);

@@ -39,9 +39,13 @@ TEST_P(ReadFailureTest, UnreadableInputEndsTheRunWithAMessageAndStatus1) {
   }
   {
     SCOPED_TRACE("stdout");
-    // Generation 0 is shown before the first read, and nothing follows it.
+    // Generation 0 is shown before the first read, and its line is ended before the message,
+    // which on a terminal would otherwise follow "#0" on the same line; nothing else follows.
     ChildProcess child(program.path, {}, {.input = folder.c_str()});
-    const std::string output = child.ReceiveAll();
+    std::string output = child.ReceiveAll();
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output.back(), '\n') << output;
+    output.pop_back();
     std::vector<std::string> generations;
     std::string error;
     EXPECT_TRUE(SplitGenerations(program.topology, output, generations, error)) << error;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Mottle as the desktop starts it: --help and --version answer without a display, a bad option
 # ends with status 2, a display that is missing or does not answer ends with one line and
-# status 1; a picture named on the command line (a Latin-1 file name included) is shown centred
-# once the field is white, one that cannot be read is told and the window stays; the window's
-# X class is the desktop entry's StartupWMClass, and on Wayland its app id is the desktop id.
+# status 1, whether the check or Qt finds it; Qt's own options reach Qt; a picture named on the
+# command line (a Latin-1 file name included) is shown centred once the field is white, one that
+# cannot be read (an empty name too) is told and the window stays; the window's X class is the
+# desktop entry's StartupWMClass, and on Wayland its app id is the desktop id.
 source "$(dirname "$0")/lib.sh"
 
 readonly APP_ID=io.github.mottle.Mottle
@@ -48,6 +49,25 @@ status=$(run_bare DISPLAY=:987)
 grep -q '^Mottle: cannot open the display ":987"; run it in a desktop session, or under Xvfb: xvfb-run -a ' \
   "$E2E_TMP/err" || fail "unreachable display: '$(cat "$E2E_TMP/err")'"
 pass "no display, and a display that does not answer, end with one line naming it and status 1"
+
+# Qt's own -display names the display the check asks, with no DISPLAY at all.
+ARGS=(-display :987)
+status=$(run_bare)
+if [[ $status != 1 || $(lines "$E2E_TMP/err") != 1 ]] ||
+  ! grep -q '^Mottle: cannot open the display ":987"; ' "$E2E_TMP/err"; then
+  fail "-display :987: status $status, '$(cat "$E2E_TMP/err")'"
+fi
+# A platform list whose first entry is not X passes the check, which leaves that platform to Qt;
+# when Qt falls back to an X display that does not answer, its failure ends with the same one
+# line and status 1, not with Qt's abort (status 134). There is no Wayland socket to find.
+ARGS=()
+mkdir -p "$E2E_TMP/no-wayland" && chmod 700 "$E2E_TMP/no-wayland"
+status=$(run_bare DISPLAY=:987 QT_QPA_PLATFORM="wayland;xcb" XDG_RUNTIME_DIR="$E2E_TMP/no-wayland")
+if [[ $status != 1 || $(lines "$E2E_TMP/err") != 1 ]] ||
+  ! grep -q '^Mottle: cannot open the display ":987"; ' "$E2E_TMP/err"; then
+  fail "QT_QPA_PLATFORM='wayland;xcb': status $status, '$(cat "$E2E_TMP/err")'"
+fi
+pass "-display is the display checked; Qt failing after the check ends with the one line and status 1"
 
 start_xvfb
 
@@ -94,6 +114,21 @@ wait_until 5 "the warning to close" warning_closed
 wait_started
 pid_gone "$MOTTLE_PID" && fail "Mottle ended after the warning"
 pass "a picture that cannot be read is told in a warning; the window stays, white and unlocked"
+expect_exit_after 5 key Escape
+
+# An empty name is refused as a missing file is; Qt's own -stylesheet reaches Qt and paints the
+# window's background.
+printf 'QDialog { background-color: #00ff00; }\n' >"$E2E_TMP/green.qss"
+MOTTLE_ARGS=(-stylesheet "$E2E_TMP/green.qss" "")
+start_mottle
+wait_until 10 "the warning about the empty name" warning_open
+focus_window "$WARN_ID"
+xdotool key Return
+wait_until 5 "the warning to close" warning_closed
+wait_started
+green=$(count_colour "$(snap styled)" 0 0 "$WIN_W" "$WIN_H" 00FF00)
+((green > 10000)) || fail "-stylesheet: only $green pixels of the window are green"
+pass "Mottle \"\" warns as for a missing file; -stylesheet FILE styles the window ($green green pixels)"
 expect_exit_after 5 key Escape
 
 # Wayland: the window's app id is the desktop id, under a headless Weston of our own.

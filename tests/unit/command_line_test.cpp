@@ -1,6 +1,7 @@
-// Mottle's command line and start: which words ask for what, the texts of the answers and the
-// statuses, the program's name from its path, and the display check, which must name an X
-// display that does not answer and leave every other window system to Qt.
+// Mottle's command line and start: which words ask for what, Qt's options on the Qt layer, the
+// texts of the answers and the statuses, the program's name from its path, and the display
+// check, which must name an X display that does not answer and leave every other window system
+// to Qt.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,37 +21,122 @@ struct ParseCase {
   const char* name;
   std::vector<std::string> args;
   Action action;
-  std::string fileName;
+  std::optional<std::string> fileName;
   std::string problem;
+  // Qt's options as the Qt layer hands them on; without Qt's options the same words read
+  // as a layer that takes none reads them, unless qtOnly.
+  std::vector<std::string> qtArgs = {};
+  bool qtOnly = false;
 };
 
+const std::optional<std::string> NONE;
+
 const ParseCase PARSE_CASES[] = {
-    {"NothingRunsWithNoPicture", {}, Action::Run, "", ""},
+    {"NothingRunsWithNoPicture", {}, Action::Run, NONE, ""},
     {"OneWordIsThePicture", {"field.bmp"}, Action::Run, "field.bmp", ""},
     {"APictureNameInLatin1PassesAsItsBytes", {"caf\xE9.bmp"}, Action::Run, "caf\xE9.bmp", ""},
-    {"HelpAnswers", {"--help"}, Action::Help, "", ""},
-    {"VersionAnswers", {"--version"}, Action::Version, "", ""},
-    {"TheFirstOptionDecides", {"--version", "--help"}, Action::Version, "", ""},
-    {"AnOptionAfterAPictureStillCounts", {"a.bmp", "--help"}, Action::Help, "", ""},
-    {"AnUnknownOptionIsAMistake", {"--zoom=4"}, Action::BadUsage, "", "unknown option --zoom=4"},
-    {"AShortOptionIsUnknownToo", {"-h"}, Action::BadUsage, "", "unknown option -h"},
+    {"AnEmptyNameIsAPictureToo", {""}, Action::Run, "", ""},
+    {"HelpAnswers", {"--help"}, Action::Help, NONE, ""},
+    {"VersionAnswers", {"--version"}, Action::Version, NONE, ""},
+    {"TheFirstOptionDecides", {"--version", "--help"}, Action::Version, NONE, ""},
+    {"AnOptionAfterAPictureStillCounts", {"a.bmp", "--help"}, Action::Help, NONE, ""},
+    {"AnUnknownOptionIsAMistake", {"--zoom=4"}, Action::BadUsage, NONE, "unknown option --zoom=4"},
+    {"AShortOptionIsUnknownToo", {"-h"}, Action::BadUsage, NONE, "unknown option -h"},
     {"ALoneDashIsAFileName", {"-"}, Action::Run, "-", ""},
     {"AfterTwoDashesADashedWordIsAFileName", {"--", "--help"}, Action::Run, "--help", ""},
     {"TwoPicturesAreAMistake",
      {"a.bmp", "b.bmp"},
      Action::BadUsage,
+     NONE,
+     "one picture at a time; \"b.bmp\" is a second one"},
+    {"TwoEmptyNamesAreTwoPictures",
+     {"", ""},
+     Action::BadUsage,
+     NONE,
+     "one picture at a time; \"\" is a second one"},
+    {"AControlCharacterInAWordIsSpeltOut",
+     {"a.bmp", "b\n\x1B.bmp"},
+     Action::BadUsage,
+     NONE,
+     "one picture at a time; \"b\\x0A\\x1B.bmp\" is a second one"},
+    {"AnUnknownOptionIsSpeltOutToo", {"-x\ty"}, Action::BadUsage, NONE, "unknown option -x\\x09y"},
+    // Qt's options: each with as many words as Qt takes, "=" where Qt takes it, before "--".
+    {"QtOptionsTakeTheirValues",
+     {"-platform", "xcb", "-display", ":5", "a.bmp", "-reverse", "-style", "Fusion"},
+     Action::Run,
+     "a.bmp",
      "",
-     "one picture at a time; b.bmp is a second one"},
+     {"-platform", "xcb", "-display", ":5", "-reverse", "-style", "Fusion"}},
+    {"AQtOptionsValueMayLookLikeAnOption",
+     {"-qwindowtitle", "--help", "-geometry", "-1+0"},
+     Action::Run,
+     NONE,
+     "",
+     {"-qwindowtitle", "--help", "-geometry", "-1+0"},
+     true},
+    {"StyleAndStylesheetTakeAnEqualsSign",
+     {"-style=Fusion", "-stylesheet=a.qss", "-qmljsdebugger=port:1234", "-widgetcount"},
+     Action::Run,
+     NONE,
+     "",
+     {"-style=Fusion", "-stylesheet=a.qss", "-qmljsdebugger=port:1234", "-widgetcount"}},
+    {"OtherQtOptionsTakeNoEqualsSign",
+     {"-platform=xcb"},
+     Action::BadUsage,
+     NONE,
+     "unknown option -platform=xcb",
+     {},
+     true},
+    {"TheDebuggerTakesOnlyAnEqualsSign",
+     {"-qmljsdebugger", "port:1234"},
+     Action::BadUsage,
+     NONE,
+     "unknown option -qmljsdebugger",
+     {},
+     true},
+    {"AQtOptionWithoutItsValueIsAMistake",
+     {"a.bmp", "-session"},
+     Action::BadUsage,
+     NONE,
+     "the option -session needs a value",
+     {},
+     true},
+    {"AfterTwoDashesAQtOptionIsAFileName", {"--", "-reverse"}, Action::Run, "-reverse", ""},
 };
 
 class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(CommandLineParse, GivesTheActionAndThePicture) {
+// The first word a layer without toolkit options refuses.
+std::string FirstOptionWord(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg.size() > 1 && arg[0] == '-') return arg;
+  }
+  return {};
+}
+
+TEST_P(CommandLineParse, GivesTheActionThePictureAndQtsOptions) {
   const ParseCase& c = GetParam();
-  const CCommandLineInfo info = ParseCommandLine(c.args);
+  const CCommandLineInfo info = ParseCommandLine(c.args, ToolkitOptions::Qt);
   EXPECT_EQ(info.action, c.action);
-  EXPECT_EQ(info.fileName, c.fileName);
+  if (c.action == Action::Run) {
+    EXPECT_EQ(info.fileName, c.fileName);
+  }
   EXPECT_EQ(info.problem, c.problem);
+  EXPECT_EQ(info.toolkitArgs, c.qtArgs);
+
+  // A layer that takes no toolkit options: the same words, the first of Qt's a mistake.
+  const CCommandLineInfo own = ParseCommandLine(c.args);
+  EXPECT_TRUE(own.toolkitArgs.empty());
+  if (c.qtArgs.empty() && !c.qtOnly) {
+    EXPECT_EQ(own.action, c.action);
+    EXPECT_EQ(own.problem, c.problem);
+    if (c.action == Action::Run) {
+      EXPECT_EQ(own.fileName, c.fileName);
+    }
+  } else {
+    EXPECT_EQ(own.action, Action::BadUsage);
+    EXPECT_EQ(own.problem, "unknown option " + FirstOptionWord(c.args));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, ::testing::ValuesIn(PARSE_CASES),
@@ -77,6 +163,14 @@ TEST(CommandLine, AnswersHelpAndVersionOnStandardOutputAndAMistakeOnStandardErro
   EXPECT_EQ(bad->err, "Mottle: unknown option -x\n" + help->out);
 
   EXPECT_FALSE(AnswerCommandLine({Action::Run, "a.bmp", {}}, "Mottle"));
+
+  // The Qt layer's help says that Qt's options are taken; the usage line stays the same.
+  const std::string qtNote = "Qt's own options before \"--\" are taken too and handed to Qt";
+  EXPECT_EQ(help->out.find(qtNote), std::string::npos);
+  const auto qtHelp = AnswerCommandLine({Action::Help, {}, {}}, "Mottle", ToolkitOptions::Qt);
+  ASSERT_TRUE(qtHelp);
+  EXPECT_EQ(qtHelp->out.rfind(help->out, 0), 0u) << qtHelp->out;
+  EXPECT_NE(qtHelp->out.find(qtNote), std::string::npos) << qtHelp->out;
 }
 
 TEST(CommandLine, TheProgramsNameIsItsFileNameWithoutFolderOrExtension) {
@@ -104,6 +198,10 @@ struct DisplayCase {
   bool xAnswers;
   std::optional<std::string> problem;
   bool xAsked;
+  // Qt's options from the command line, which the check reads before the environment.
+  std::vector<std::string> qtArgs = {};
+  // The display asked, when it is not DISPLAY's.
+  std::string display = {};
 };
 
 const std::string HINT = "; run it in a desktop session, or under Xvfb: xvfb-run -a bin/Mottle\n";
@@ -138,6 +236,59 @@ const DisplayCase DISPLAY_CASES[] = {
      std::nullopt,
      false},
     {"OffscreenNeedsNoDisplay", {{"QT_QPA_PLATFORM", "offscreen"}}, false, std::nullopt, false},
+    // A platform with its options, and a list that tries X first, are X as well.
+    {"XWithOptionsWithoutADisplay",
+     {{"QT_QPA_PLATFORM", "xcb:foo=bar"}},
+     false,
+     "Mottle: no display to open a window on" + HINT,
+     false},
+    {"AListStartingWithXWithoutADisplay",
+     {{"QT_QPA_PLATFORM", "xcb;wayland"}},
+     false,
+     "Mottle: no display to open a window on" + HINT,
+     false},
+    {"XByNameIsCheckedBesideAWaylandDisplay",
+     {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":987"}},
+     false,
+     "Mottle: cannot open the display \":987\"" + HINT,
+     true},
+    {"AListStartingWithAnotherIsLeftToQt",
+     {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":987"}},
+     false,
+     std::nullopt,
+     false},
+    // Qt's own -platform and -display win over the environment, the last of each counting.
+    {"ThePlatformOptionWins",
+     {{"QT_QPA_PLATFORM", "offscreen"}},
+     false,
+     "Mottle: no display to open a window on" + HINT,
+     false,
+     {"-platform", "offscreen", "-platform", "xcb"}},
+    {"ThePlatformOptionLeavesOthersToQt",
+     {{"QT_QPA_PLATFORM", "xcb"}},
+     false,
+     std::nullopt,
+     false,
+     {"-platform", "offscreen"}},
+    {"TheDisplayOptionIsAsked",
+     {{"DISPLAY", ":0"}},
+     false,
+     "Mottle: cannot open the display \":987\"" + HINT,
+     true,
+     {"-display", ":1", "-display", ":987"},
+     ":987"},
+    {"TheDisplayOptionNeedsNoDisplayVariable",
+     {},
+     true,
+     std::nullopt,
+     true,
+     {"-qwindowtitle", "-display", "-display", ":5"},
+     ":5"},
+    {"AnOddDisplayNameIsSpeltOut",
+     {{"DISPLAY", ":9\n"}},
+     false,
+     "Mottle: cannot open the display \":9\\x0A\"" + HINT,
+     true},
 };
 
 class DisplayCheck : public ::testing::TestWithParam<DisplayCase> {};
@@ -146,10 +297,10 @@ TEST_P(DisplayCheck, NamesWhatKeepsTheWindowFromOpening) {
   const DisplayCase& c = GetParam();
   bool asked = false;
   const std::optional<std::string> problem = DisplayProblem(
-      "Mottle", "bin/Mottle",
+      "Mottle", "bin/Mottle", c.qtArgs,
       [&](const std::string& display) {
         asked = true;
-        EXPECT_EQ(display, c.env.at("DISPLAY"));
+        EXPECT_EQ(display, c.display.empty() ? c.env.at("DISPLAY") : c.display);
         return c.xAnswers;
       },
       [&](const char* name) -> const char* {
@@ -162,6 +313,33 @@ TEST_P(DisplayCheck, NamesWhatKeepsTheWindowFromOpening) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayCheck, ::testing::ValuesIn(DISPLAY_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayCheck, QtsFailureAfterTheCheckNamesTheDisplayItTriedOrThePlatform) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::vector<std::string> qtArgs;
+    std::string failure;
+  };
+  const std::string hint = "; run it in a desktop session, or under Xvfb: xvfb-run -a bin/Mottle";
+  const Case cases[] = {
+      {{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":987"}},
+       {},
+       "cannot open the display \":987\"" + hint},
+      {{{"DISPLAY", ":0"}}, {"-display", ":987"}, "cannot open the display \":987\"" + hint},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, "no display to open a window on" + hint},
+      {{{"DISPLAY", ":0"}},
+       {"-platform", "wayland:foo;eglfs"},
+       "cannot open a window on Qt's platform \"wayland;eglfs\"" + hint},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowSystemFailure("bin/Mottle", c.qtArgs,
+                                  [&](const char* name) -> const char* {
+                                    auto it = c.env.find(name);
+                                    return it == c.env.end() ? nullptr : it->second.c_str();
+                                  }),
+              c.failure);
+  }
+}
 
 // What StartApplication wrote, and where.
 struct Written {
@@ -176,7 +354,7 @@ TEST(StartApplication, AnswersOrRefusesWithoutTheWindowAndKeepsThePictureToOpen)
   std::vector<std::string> args{"--version"};
   Written w;
   bool problemAsked = false;
-  const auto problem = [&]() -> std::optional<std::string> {
+  const auto problem = [&](const CCommandLineInfo&) -> std::optional<std::string> {
     problemAsked = true;
     return "Mottle: cannot open the display \":987\"\n";
   };
@@ -202,8 +380,30 @@ TEST(StartApplication, AnswersOrRefusesWithoutTheWindowAndKeepsThePictureToOpen)
   EXPECT_TRUE(w.out.empty() && w.err.empty());
   EXPECT_EQ(theApp->m_pszAppName, "Mottle-copy");
   EXPECT_EQ(theApp->m_fileToOpen, "caf\xE9.bmp");
+  EXPECT_TRUE(theApp->m_toolkitArgs.empty());
+
+  // The Qt layer's start keeps Qt's options, and its check is given them.
+  w = {};
+  args = {"-display", ":5", "-style=Fusion", "--", "-x.bmp"};
+  std::vector<std::string> checked;
+  const auto qtProblem = [&](const CCommandLineInfo& info) -> std::optional<std::string> {
+    checked = info.toolkitArgs;
+    return std::nullopt;
+  };
+  EXPECT_EQ(StartApplication("Mottle", args, std::ref(w), qtProblem, ToolkitOptions::Qt),
+            std::nullopt);
+  const std::vector<std::string> qtArgs{"-display", ":5", "-style=Fusion"};
+  EXPECT_EQ(checked, qtArgs);
+  EXPECT_EQ(theApp->m_toolkitArgs, qtArgs);
+  EXPECT_EQ(theApp->m_fileToOpen, "-x.bmp");
+  // The Win32 layer takes none of them.
+  w = {};
+  EXPECT_EQ(StartApplication("Mottle", args, std::ref(w)), BAD_USAGE_STATUS);
+  EXPECT_EQ(w.err.rfind("Mottle: unknown option -display\n", 0), 0u) << w.err;
+
   theApp->m_pszAppName = before;
-  theApp->m_fileToOpen.clear();
+  theApp->m_fileToOpen.reset();
+  theApp->m_toolkitArgs.clear();
 }
 
 }  // namespace

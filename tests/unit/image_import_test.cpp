@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/file_name_text.h"
+#include "picture/file_name_text.h"
 #include "platform/win_app.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/test_app.h"
@@ -319,11 +319,12 @@ struct StartedWith {
   std::vector<std::string> loadedPaths;
   CRecordingNativeWindow& window;
 
-  StartedWith(const std::string& picture, const CImageLoadResult& result)
+  StartedWith(const std::optional<std::string>& picture, const CImageLoadResult& result)
       : window(Start(picture, result)) {
     platform.JoinWorkers();
   }
-  CRecordingNativeWindow& Start(const std::string& picture, const CImageLoadResult& result) {
+  CRecordingNativeWindow& Start(const std::optional<std::string>& picture,
+                                const CImageLoadResult& result) {
     platform.SetImageLoader([this, result](const std::string& path, std::int64_t) {
       loadedPaths.push_back(path);
       return result;
@@ -396,8 +397,20 @@ TEST(StartPicture, AFileThatWillNotLoadIsToldAndLeavesTheFieldWhiteAndTheWindowU
   EXPECT_FALSE(t.window.Ended());
 }
 
+TEST(StartPicture, AnEmptyNameIsLoadedAndRefusedAsAMissingFileIs) {
+  AppObject app;
+  StartedWith t("", CImageLoadResult{false, {}, "No such file or directory"});
+  EXPECT_EQ(t.window.PostedCommands(), std::vector<UINT>{ID_LOAD_START_PICTURE});
+  t.window.ServeWakes();
+  EXPECT_EQ(t.loadedPaths, std::vector<std::string>{""});
+  EXPECT_EQ(t.window.MessageTexts(),
+            std::vector<std::string>{"The file \"\" could not be read as a bitmap:\n"
+                                     "No such file or directory"});
+  EXPECT_TRUE(t.AllUnlocked());
+}
+
 TEST(StartPicture, WithoutOneTheFirstResetUnlocksTheControlsItself) {
-  StartedWith t("", CImageLoadResult{true, Numbered(4, 4, 0), {}});
+  StartedWith t(std::nullopt, CImageLoadResult{true, Numbered(4, 4, 0), {}});
   EXPECT_TRUE(t.window.PostedCommands().empty());
   EXPECT_TRUE(t.AllUnlocked());
   EXPECT_TRUE(t.loadedPaths.empty());
@@ -417,6 +430,13 @@ TEST(FileNameText, ShowsValidUtf8AsItIsAndSpellsOutEveryOtherByte) {
        "b",
        "\\xE2\\x82b"},  // cut short by an ASCII byte
       {"\xFF", "\\xFF"},
+      // Control characters, which would break the message's lines or reach a terminal.
+      {"two\nlines.bmp", "two\\x0Alines.bmp"},
+      {"\t\x1B[2J\x7F", "\\x09\\x1B[2J\\x7F"},
+      {"\xC2\x9B"
+       "2J \xC2\xA0",
+       "\\xC2\\x9B"
+       "2J \xC2\xA0"},  // C1's CSI; the no-break space stays
   };
   for (const auto& [name, text] : cases) EXPECT_EQ(FileNameText(name), text) << text;
 }

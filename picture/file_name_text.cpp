@@ -1,6 +1,8 @@
-// Valid UTF-8 passes unchanged; everything else is spelt out byte by byte.
-#include "editing/file_name_text.h"
+// Valid UTF-8 other than a control character passes unchanged; everything else is spelt out
+// byte by byte.
+#include "picture/file_name_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -34,6 +36,14 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
+// Whether the character of that length at the start of text is a control character: C0, DEL,
+// or C1 (U+0080 to U+009F, two bytes in UTF-8).
+bool IsControl(std::string_view text, std::size_t length) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (length == 1) return lead < 0x20 || lead == 0x7F;
+  return length == 2 && lead == 0xC2 && static_cast<std::uint8_t>(text[1]) <= 0x9F;
+}
+
 }  // namespace
 
 std::string FileNameText(std::string_view name) {
@@ -42,16 +52,20 @@ std::string FileNameText(std::string_view name) {
   text.reserve(name.size());
   while (!name.empty()) {
     const std::size_t length = Utf8Length(name);
-    if (length > 0) {
+    if (length > 0 && !IsControl(name, length)) {
       text.append(name.substr(0, length));
       name.remove_prefix(length);
       continue;
     }
-    const auto b = static_cast<std::uint8_t>(name[0]);
-    text += "\\x";
-    text += HEX[b >> 4];
-    text += HEX[b & 0xF];
-    name.remove_prefix(1);
+    // A byte that starts no character, or every byte of a control character.
+    const std::size_t bytes = std::max<std::size_t>(length, 1);
+    for (std::size_t k = 0; k < bytes; ++k) {
+      const auto b = static_cast<std::uint8_t>(name[k]);
+      text += "\\x";
+      text += HEX[b >> 4];
+      text += HEX[b & 0xF];
+    }
+    name.remove_prefix(bytes);
   }
   return text;
 }
