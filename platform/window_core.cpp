@@ -2,6 +2,7 @@
 #include "platform/window_core.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gdi.h"
 #include "platform/screen_pixels.h"
@@ -377,11 +378,14 @@ std::optional<COLORREF> CWindowCore::ChooseColor(COLORREF initial) {
 }
 
 std::optional<std::string> CWindowCore::GetOpenFileName() {
-  return m_native.GetFileName(false, {});
+  std::optional<CFileChoice> chosen = m_native.GetFileName(false, {}, {});
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
 }
 
-std::optional<std::string> CWindowCore::GetSaveFileName(std::string_view suggestedName) {
-  return m_native.GetFileName(true, suggestedName);
+std::optional<CFileChoice> CWindowCore::GetSaveFileName(std::string_view suggestedName,
+                                                        std::span<const CFileType> types) {
+  return m_native.GetFileName(true, suggestedName, types);
 }
 
 void CWindowCore::OnWake() {
