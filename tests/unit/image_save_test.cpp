@@ -4,7 +4,6 @@
 // it cannot be written.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,15 +60,7 @@ TEST(ImageSave, EachSaveCommandWritesTheLiveCellsNamedAfterTheGeneration) {
   }
 }
 
-// The names in the folder, in order, and what the one named holds.
-std::vector<std::string> Names(const CTempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
+// What the file holds.
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string{std::istreambuf_iterator<char>(in), {}};
@@ -105,7 +96,7 @@ TEST(ImageSave, TheNameAnsweredIsSavedUnderItsTypesExtensionOrRefused) {
     FillRandom(t.dlg->m_cells, 5);
     t.window.AnswerSaveFile(folder.File(c.answer));
     t.dlg->OnCommand(ID_FILE_SAVE);
-    EXPECT_EQ(Names(folder), c.names);
+    EXPECT_EQ(folder.Names(), c.names);
     if (c.saved != nullptr) {
       const CLoadedImage saved = ReadBack(folder.File(c.saved));
       EXPECT_EQ(saved.width, 3);

@@ -3,7 +3,6 @@
 // the same live size, gives exactly the same cells; saving over a file asks first; a name gets
 // the extension of the type the dialog lists, or is refused; and a save while Auto runs holds
 // one whole generation.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -101,14 +100,6 @@ TEST(SaveImage, SavesTheFieldThatLoadsBackCellForCellAndAsksBeforeReplacingIt) {
   });
 }
 
-std::vector<std::string> Names(const CTempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The dialog lists the type it writes and gives a name typed without an extension the type's,
 // asking about the name so made before it replaces that file; a name of another extension is
 // refused with the types named, and nothing is written.
@@ -123,7 +114,7 @@ TEST(SaveImage, ANameGetsTheListedTypesExtensionAndAnotherExtensionIsRefused) {
     EXPECT_EQ(first->types, std::vector<std::string>{"BMP picture (*.bmp)"});
     EXPECT_TRUE(first->taken);
     EXPECT_FALSE(first->askedToReplace);
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"field.bmp"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
     EXPECT_EQ(SavedCells(*d, folder.File("field.bmp")), LiveCells(*d));
 
     Scatter(*d, 11);
@@ -140,7 +131,7 @@ TEST(SaveImage, ANameGetsTheListedTypesExtensionAndAnotherExtensionIsRefused) {
     EXPECT_EQ(box->text,
               "Mottle saves only as BMP picture (*.bmp); \"field.jpg\" has another extension.");
     EXPECT_EQ(box->icon, "warning");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"field.bmp"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
   });
 }
 
