@@ -1,14 +1,16 @@
 // The main window's editing members: the pen colour, its chooser and Fill; the pointer over the
 // picture area (the cell read-out, painting with the left button, panning with the right); and
 // loading a bitmap file into the middle of the field, and saving the field as one. The arithmetic
-// lives in pointer_geometry.h and picture_placement.h. Painting and panning take the field lock, so
-// they interleave with a running job one cell or one pan at a time.
+// lives in pointer_geometry.h, picture_placement.h and save_target.h. Painting and panning take the
+// field lock, so they interleave with a running job one cell or one pan at a time.
 #include <algorithm>
 #include <cassert>
+#include <variant>
 
 #include "editing/file_messages.h"
 #include "editing/picture_placement.h"
 #include "editing/pointer_geometry.h"
+#include "editing/save_target.h"
 #include "picture/bmp_encoder.h"
 #include "picture/file_system.h"
 #include "picture/picture_limits.h"
@@ -16,6 +18,19 @@
 #include "platform/win_app.h"
 #include "platform/window_backend.h"
 #include "shell/automaton_dlg.h"
+#include "shell/main_window_tables.h"
+
+namespace {
+
+// Whether anything is at path: all but a name that is not there counts, so that a doubt keeps
+// what may be there.
+bool Exists(const std::string& path) {
+  const auto opened = SystemFileSystem().OpenForReading(path);
+  const auto* failure = std::get_if<CFileFailure>(&opened);
+  return failure == nullptr || failure->fault != PictureFileFault::NoSuchFile;
+}
+
+}  // namespace
 
 COLORREF CAutomatonDlg::PenColour() const {
   return RGB(m_penR, m_penG, m_penB);
@@ -148,13 +163,25 @@ CLoadedImage CAutomatonDlg::LiveCells(std::int64_t& generation) {
 void CAutomatonDlg::OnSaveImage() {
   std::int64_t generation = 0;
   const CLoadedImage image = LiveCells(generation);
-  const std::optional<std::string> path =
-      Backend()->GetSaveFileName("field-" + std::to_string(generation) + ".bmp");
-  if (!path) return;
-  if (const auto failure = WriteFileReplacing(*path, EncodeBmp24(image), SystemFileSystem())) {
-    const CWinApp* app = AfxGetApp();
-    MessageBox(SaveFailureMessage(*path, *failure),
-               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+  const std::optional<CFileChoice> chosen = Backend()->GetSaveFileName(
+      "field-" + std::to_string(generation) + std::string(SAVE_FILE_TYPES[0].extension),
+      SAVE_FILE_TYPES);
+  if (!chosen) return;
+  const CWinApp* app = AfxGetApp();
+  const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
+  const auto decided = SaveTargetFor(chosen->path, chosen->type, SAVE_FILE_TYPES);
+  if (const auto* refusal = std::get_if<std::string>(&decided)) {
+    MessageBox(*refusal, caption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const CSaveTarget& target = std::get<CSaveTarget>(decided);
+  if (target.extended && Exists(target.path)) {
+    MessageBox(ExtendedNameTakenMessage(target), caption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (const auto failure =
+          WriteFileReplacing(target.path, EncodeBmp24(image), SystemFileSystem())) {
+    MessageBox(SaveFailureMessage(target.path, *failure), caption, MB_OK | MB_ICONWARNING);
   }
 }
 

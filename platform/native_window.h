@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/file_type.h"
 #include "platform/resource_lookup.h"
 #include "platform/window_menu_entry.h"
 #include "platform/window_types.h"
@@ -84,8 +86,11 @@ class INativeWindow {
   virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
   virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
   // The file dialog: the path of a file to read, or with save the path of one to write, where
-  // suggestedName is offered and the dialog asks before it takes an existing file.
-  virtual std::optional<std::string> GetFileName(bool save, std::string_view suggestedName) = 0;
+  // suggestedName is offered, the types are listed by name with the first chosen, a name typed
+  // without an extension gets the chosen type's, and the dialog asks before it takes a file
+  // that exists under the name so made. A dialog to read lists every file and gives no types.
+  virtual std::optional<CFileChoice> GetFileName(bool save, std::string_view suggestedName,
+                                                 std::span<const CFileType> types) = 0;
 
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_type.h"
 #include "platform/resource_lookup.h"
 #include "platform/window_menu_entry.h"
 #include "platform/window_types.h"
@@ -81,9 +82,12 @@ class IWindowBackend {
   virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
   virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
   virtual std::optional<std::string> GetOpenFileName() = 0;
-  // The path of a file to write, suggestedName offered; an existing file is chosen only once
+  // The path of a file to write, suggestedName offered, with the type chosen among types, which
+  // the dialog lists by name, the first chosen at the start. A name typed without an extension
+  // gets the chosen type's, and a file that exists under the name so made is chosen only once
   // the user has agreed to replace it.
-  virtual std::optional<std::string> GetSaveFileName(std::string_view suggestedName) = 0;
+  virtual std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
+                                                     std::span<const CFileType> types) = 0;
 
   // Ends the modal run with the given result once the current handler returns.
   virtual void EndDialog(int result) = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/gdi.h"
 #include "platform/screen_pixels.h"
@@ -388,11 +389,14 @@ std::optional<COLORREF> CWindowCore::ChooseColor(COLORREF initial) {
 }
 
 std::optional<std::string> CWindowCore::GetOpenFileName() {
-  return m_native.GetFileName(false, {});
+  std::optional<CFileChoice> chosen = m_native.GetFileName(false, {}, {});
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
 }
 
-std::optional<std::string> CWindowCore::GetSaveFileName(std::string_view suggestedName) {
-  return m_native.GetFileName(true, suggestedName);
+std::optional<CFileChoice> CWindowCore::GetSaveFileName(std::string_view suggestedName,
+                                                        std::span<const CFileType> types) {
+  return m_native.GetFileName(true, suggestedName, types);
 }
 
 void CWindowCore::OnWake() {

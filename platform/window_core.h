@@ -128,7 +128,8 @@ class CWindowCore : public IWindowBackend {
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   std::optional<std::string> GetOpenFileName() override;
-  std::optional<std::string> GetSaveFileName(std::string_view suggestedName) override;
+  std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
+                                             std::span<const CFileType> types) override;
   void EndDialog(int result) override;
   void PostCommand(UINT id) override;
 

@@ -1,7 +1,9 @@
-// The main window's two tables: the entries of its window menu, which go between the separator
-// and "&About Mottle..." in this order, and its shortcuts. A new entry or key is a row here.
+// The main window's tables: the entries of its window menu, which go between the separator and
+// "&About Mottle..." in this order, its shortcuts, and the types Save image writes. A new entry,
+// key or type is a row here.
 #pragma once
 
+#include "platform/file_type.h"
 #include "platform/shortcut.h"
 #include "platform/window_menu_entry.h"
 #include "shell/resource_ids.h"
@@ -16,4 +18,10 @@ inline constexpr CWindowMenuEntry MAIN_WINDOW_MENU[] = {
 inline constexpr CShortcut MAIN_SHORTCUTS[] = {
     {KM_CTRL, CharacterKey('S'), ID_FILE_SAVE},
     {KM_CTRL, CharacterKey('G'), IDM_GOTO, CShortcutRoute::MenuEntry},
+};
+
+// The types Save image writes, in the order its dialog lists them; the first is chosen at the
+// start and names the file offered.
+inline constexpr CFileType SAVE_FILE_TYPES[] = {
+    {"BMP picture (*.bmp)", ".bmp"},
 };

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -412,8 +413,11 @@ std::optional<COLORREF> CQtDialogWindow::ChooseColor(COLORREF initial) {
              static_cast<std::uint8_t>(c.blue()));
 }
 
-// Qt's own dialog asks before an existing file is chosen to save over.
-std::optional<std::string> CQtDialogWindow::GetFileName(bool save, std::string_view name) {
+// Qt's own dialog asks before an existing file is chosen to save over. It appends the default
+// suffix to a name with no dot before it asks, so the question is about the name it returns;
+// the suffix follows the type chosen.
+std::optional<CFileChoice> CQtDialogWindow::GetFileName(bool save, std::string_view name,
+                                                        std::span<const CFileType> types) {
   QFileDialog dialog(this);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   CNameOnlyIconProvider icons;
@@ -421,10 +425,26 @@ std::optional<std::string> CQtDialogWindow::GetFileName(bool save, std::string_v
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The chosen file need not exist: a typed name that cannot be read is reported on loading.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("*"));
+  QStringList filters;
+  for (const CFileType& type : types) filters.append(ToQString(type.name));
+  if (filters.isEmpty()) {
+    dialog.setNameFilter(QStringLiteral("*"));
+  } else {
+    dialog.setNameFilters(filters);
+    const auto suffixOf = [&](qsizetype index) {
+      return ToQString(types[static_cast<std::size_t>(index)].extension).remove(0, 1);
+    };
+    dialog.setDefaultSuffix(suffixOf(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+      if (const qsizetype index = filters.indexOf(filter); index >= 0)
+        dialog.setDefaultSuffix(suffixOf(index));
+    });
+  }
   dialog.selectFile(ToQString(name));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst().toStdString();
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  return CFileChoice{dialog.selectedFiles().constFirst().toStdString(),
+                     static_cast<std::size_t>(std::max<qsizetype>(chosen, 0))};
 }
 
 void CQtDialogWindow::closeEvent(QCloseEvent* event) {

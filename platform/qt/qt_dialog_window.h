@@ -67,7 +67,8 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-  std::optional<std::string> GetFileName(bool save, std::string_view name) override;
+  std::optional<CFileChoice> GetFileName(bool save, std::string_view name,
+                                         std::span<const CFileType> types) override;
   void Hide() override { hide(); }
   void EndModal(int result) override { done(result); }
 

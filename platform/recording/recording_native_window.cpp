@@ -3,6 +3,7 @@
 // and one mutex.
 #include "platform/recording/recording_native_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/screen_pixels.h"
@@ -215,10 +216,19 @@ std::optional<COLORREF> CRecordingNativeWindow::ChooseColor(COLORREF initial) {
   return m_colorAnswer;
 }
 
-std::optional<std::string> CRecordingNativeWindow::GetFileName(bool save,
-                                                               std::string_view suggestedName) {
-  if (!save) return m_fileAnswer;
+// The answers are taken as given: the scripted path is what the user's dialog returned, so a
+// name without an extension stays without one, as a dialog with no default suffix returns it.
+std::optional<CFileChoice> CRecordingNativeWindow::GetFileName(bool save,
+                                                               std::string_view suggestedName,
+                                                               std::span<const CFileType> types) {
+  if (!save) {
+    if (!m_fileAnswer) return std::nullopt;
+    return CFileChoice{*m_fileAnswer};
+  }
   m_suggestedName = suggestedName;
+  m_offeredTypes.assign(types.size(), {});
+  std::transform(types.begin(), types.end(), m_offeredTypes.begin(),
+                 [](const CFileType& type) { return std::string(type.name); });
   return m_saveAnswer;
 }
 

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,9 +101,15 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void AnswerColor(std::optional<COLORREF> answer) { m_colorAnswer = answer; }
   std::optional<COLORREF> LastColorInitial() const { return m_colorInitial; }
   void AnswerOpenFile(std::optional<std::string> answer) { m_fileAnswer = std::move(answer); }
-  void AnswerSaveFile(std::optional<std::string> answer) { m_saveAnswer = std::move(answer); }
-  // The name the last save dialog suggested.
+  // The save dialog's answer: the path taken, or none for a cancel, and the index of the type
+  // chosen in its list.
+  void AnswerSaveFile(std::optional<std::string> path, std::size_t type = 0) {
+    m_saveAnswer =
+        path ? std::optional<CFileChoice>(CFileChoice{std::move(*path), type}) : std::nullopt;
+  }
+  // The name the last save dialog suggested, and the names of the types it listed.
   std::string LastSuggestedName() const { return m_suggestedName; }
+  std::vector<std::string> LastOfferedTypes() const { return m_offeredTypes; }
   // Called for every read of a check box state, on the reading thread, with the id and the state
   // the core holds; its result is what the reader sees (tests use it to stop Auto after some
   // steps). Set while no worker runs.
@@ -142,7 +150,8 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-  std::optional<std::string> GetFileName(bool save, std::string_view suggestedName) override;
+  std::optional<CFileChoice> GetFileName(bool save, std::string_view suggestedName,
+                                         std::span<const CFileType> types) override;
   void Hide() override { m_hidden = true; }
   void EndModal(int result) override { m_ended = result; }
 
@@ -193,8 +202,9 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::optional<COLORREF> m_colorAnswer;
   std::optional<COLORREF> m_colorInitial;
   std::optional<std::string> m_fileAnswer;
-  std::optional<std::string> m_saveAnswer;
+  std::optional<CFileChoice> m_saveAnswer;
   std::string m_suggestedName;
+  std::vector<std::string> m_offeredTypes;
 
   // Wake-ups come from any thread: how many were posted, and whether one waits to be served.
   std::atomic<int> m_wakes{0};

@@ -58,7 +58,8 @@ class CWin32DialogWindow : public INativeWindow {
   void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
-  std::optional<std::string> GetFileName(bool save, std::string_view name) override;
+  std::optional<CFileChoice> GetFileName(bool save, std::string_view name,
+                                         std::span<const CFileType> types) override;
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QActionGroup>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
@@ -415,6 +416,10 @@ class CQtWindowDriver : public IWindowDriver {
       EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
       if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         seen.suggestedName = name->text().toStdString();
+      if (const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int k = 0; k < types->count(); ++k)
+          seen.types.push_back(types->itemText(k).toStdString());
+      }
       seen.ownedByMain = TransientFor(dialog, W());
       if (!path) {
         dialog.reject();

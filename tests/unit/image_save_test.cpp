@@ -1,12 +1,15 @@
 // Save image on the recording platform: the window menu's entries, which commands save, the name
 // offered, the file written (the live cells only, one pixel each, read back by the program's own
-// decoder) and the message that names the file when it cannot be written.
+// decoder), the extension the name gets or its refusal, and the message that names the file when
+// it cannot be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "picture/bmp_decoder.h"
 #include "tests/support/test_window.h"
@@ -46,6 +49,7 @@ TEST(ImageSave, EachSaveCommandWritesTheLiveCellsNamedAfterTheGeneration) {
     t.window.AnswerSaveFile(path);
     command(*t.dlg);
     EXPECT_EQ(t.window.LastSuggestedName(), "field-42.bmp");
+    EXPECT_EQ(t.window.LastOfferedTypes(), std::vector<std::string>{"BMP picture (*.bmp)"});
     const CLoadedImage saved = ReadBack(path);
     ASSERT_EQ(saved.width, 7);
     ASSERT_EQ(saved.height, 5);
@@ -53,6 +57,57 @@ TEST(ImageSave, EachSaveCommandWritesTheLiveCellsNamedAfterTheGeneration) {
       for (int i = 0; i < 7; ++i) EXPECT_EQ(saved.Pixel(i, j), t.Cell(i, j)) << i << "," << j;
     }
     EXPECT_TRUE(t.window.MessageTexts().empty());
+  }
+}
+
+// What the file holds.
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+// The dialog's answer as a dialog without a default suffix would give it: the name as typed.
+// Only a name of a type Mottle writes, or one extended to such a name that nothing has, is
+// written; a refusal writes nothing and leaves what was there.
+TEST(ImageSave, TheNameAnsweredIsSavedUnderItsTypesExtensionOrRefused) {
+  const std::string jpgRefusal =
+      "Mottle saves only as BMP picture (*.bmp); \"field.jpg\" has another extension.";
+  const std::string takenRefusal =
+      "\"field.bmp\" already exists. Mottle did not replace it, as the name was chosen without "
+      "its extension; save again and choose \"field.bmp\" to replace it.";
+  const struct {
+    const char* answer;
+    const char* existing;  // a file there before, holding "old"
+    std::vector<std::string> names;
+    const char* saved;  // the name that holds the picture, or null
+    const std::string* message;
+  } cases[] = {
+      {"field", nullptr, {"field.bmp"}, "field.bmp", nullptr},
+      {"FIELD.BMP", nullptr, {"FIELD.BMP"}, "FIELD.BMP", nullptr},
+      {"field.bmp", "field.bmp", {"field.bmp"}, "field.bmp", nullptr},
+      {"field.jpg", nullptr, {}, nullptr, &jpgRefusal},
+      {"field", "field.bmp", {"field.bmp"}, nullptr, &takenRefusal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    CTempFolder folder;
+    if (c.existing != nullptr) std::ofstream(folder.File(c.existing), std::ios::binary) << "old";
+    TestWindow t(CSize{3, 2});
+    FillRandom(t.dlg->m_cells, 5);
+    t.window.AnswerSaveFile(folder.File(c.answer));
+    t.dlg->OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(folder.Names(), c.names);
+    if (c.saved != nullptr) {
+      const CLoadedImage saved = ReadBack(folder.File(c.saved));
+      EXPECT_EQ(saved.width, 3);
+      EXPECT_EQ(saved.pixels, (std::vector<COLORREF>{t.Cell(0, 0), t.Cell(1, 0), t.Cell(2, 0),
+                                                     t.Cell(0, 1), t.Cell(1, 1), t.Cell(2, 1)}));
+    }
+    if (c.existing != nullptr && c.saved == nullptr) {
+      EXPECT_EQ(Contents(folder.File(c.existing)), "old");
+    }
+    EXPECT_EQ(t.window.MessageTexts(), c.message != nullptr ? std::vector<std::string>{*c.message}
+                                                            : std::vector<std::string>{});
   }
 }
 

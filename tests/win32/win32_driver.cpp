@@ -810,6 +810,15 @@ std::optional<SaveDialogSeen> CWin32WindowDriver::SaveFileInDialog(
     seen.ownedByMain = ::GetWindow(dialog, GW_OWNER) == main;
     const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
     seen.suggestedName = WindowText(::GetDlgItem(dialog, field));
+    // "Files of type", the combo box the system fills from the filter.
+    HWND types = ::GetDlgItem(dialog, cmb1);
+    const LRESULT count = types != nullptr ? ::SendMessageW(types, CB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT k = 0; k < count; ++k) {
+      std::wstring text(static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, k, 0)),
+                        L'\0');
+      ::SendMessageW(types, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(text.data()));
+      seen.types.push_back(win32::Narrow(text.c_str()));
+    }
     if (!path) {
       ClickIn(dialog, IDCANCEL);
       return;

@@ -1,7 +1,8 @@
 // Save image on the layer's real window: from the window menu and from Ctrl+S, through the
 // system's save dialog with the generation's name offered; the file, loaded back into a window of
-// the same live size, gives exactly the same cells; saving over a file asks first; and a save
-// while Auto runs holds one whole generation.
+// the same live size, gives exactly the same cells; saving over a file asks first; a name gets
+// the extension of the type the dialog lists, or is refused; and a save while Auto runs holds
+// one whole generation.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,41 @@ TEST(SaveImage, SavesTheFieldThatLoadsBackCellForCellAndAsksBeforeReplacingIt) {
     EXPECT_TRUE(cancelled.has_value());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     EXPECT_TRUE(d->Shown());
+  });
+}
+
+// The dialog lists the type it writes and gives a name typed without an extension the type's,
+// asking about the name so made before it replaces that file; a name of another extension is
+// refused with the types named, and nothing is written.
+TEST(SaveImage, ANameGetsTheListedTypesExtensionAndAnotherExtensionIsRefused) {
+  CTempFolder folder;
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    Scatter(*d, 10);
+    const auto save = [&] { d->PressKey(LetterKey('S'), CTRL); };
+    const auto first = d->SaveFileInDialog(save, folder.File("field"));
+    ASSERT_TRUE(first.has_value()) << "Ctrl+S showed no save dialog";
+    EXPECT_EQ(first->types, std::vector<std::string>{"BMP picture (*.bmp)"});
+    EXPECT_TRUE(first->taken);
+    EXPECT_FALSE(first->askedToReplace);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
+    EXPECT_EQ(SavedCells(*d, folder.File("field.bmp")), LiveCells(*d));
+
+    Scatter(*d, 11);
+    const auto again = d->SaveFileInDialog(save, folder.File("field"));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->askedToReplace) << "replaced field.bmp without asking";
+    EXPECT_EQ(SavedCells(*d, folder.File("field.bmp")), LiveCells(*d));
+
+    const auto box = d->AnswerNextMessageBox([&] {
+      const auto jpg = d->SaveFileInDialog(save, folder.File("field.jpg"));
+      EXPECT_TRUE(jpg.has_value() && jpg->taken);
+    });
+    ASSERT_TRUE(box.has_value()) << "a .jpg name was taken without a word";
+    EXPECT_EQ(box->text,
+              "Mottle saves only as BMP picture (*.bmp); \"field.jpg\" has another extension.");
+    EXPECT_EQ(box->icon, "warning");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
   });
 }
 

@@ -2,10 +2,12 @@
 // the test ends.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 class CTempFolder {
  public:
@@ -23,6 +25,14 @@ class CTempFolder {
 
   std::string Path() const { return m_path.string(); }
   std::string File(const std::string& name) const { return (m_path / name).string(); }
+  // The names of what the folder holds, in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   std::filesystem::path m_path;

@@ -138,6 +138,8 @@ struct ChooserSeen {
 struct SaveDialogSeen {
   // The file name the dialog offered, without a folder.
   std::string suggestedName;
+  // The types its list of types shows, from the top.
+  std::vector<std::string> types;
   bool ownedByMain = false;
   // The dialog asked before it took a file that exists.
   bool askedToReplace = false;
