@@ -169,12 +169,12 @@ void CAutomatonDlg::OnSaveImage() {
   if (!chosen) return;
   const CWinApp* app = AfxGetApp();
   const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
-  const auto decided = SaveTargetFor(chosen->path, chosen->type, SAVE_FILE_TYPES);
+  const auto decided = SaveNameFor(chosen->path, chosen->type, SAVE_FILE_TYPES);
   if (const auto* refusal = std::get_if<std::string>(&decided)) {
     MessageBox(*refusal, caption, MB_OK | MB_ICONWARNING);
     return;
   }
-  const CSaveTarget& target = std::get<CSaveTarget>(decided);
+  const CSaveName& target = std::get<CSaveName>(decided);
   if (target.extended && Exists(target.path)) {
     MessageBox(ExtendedNameTakenMessage(target), caption, MB_OK | MB_ICONWARNING);
     return;

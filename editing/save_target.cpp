@@ -5,7 +5,7 @@
 #include <cassert>
 #include <string_view>
 
-#include "editing/file_name_text.h"
+#include "picture/file_name_text.h"
 
 namespace {
 
@@ -46,23 +46,23 @@ std::string TypeList(std::span<const CFileType> types) {
 
 }  // namespace
 
-std::variant<CSaveTarget, std::string> SaveTargetFor(const std::string& path, std::size_t chosen,
-                                                     std::span<const CFileType> types) {
+std::variant<CSaveName, std::string> SaveNameFor(const std::string& path, std::size_t chosen,
+                                                 std::span<const CFileType> types) {
   assert(chosen < types.size());
   const std::string_view extension = ExtensionOf(path);
   if (extension.empty()) {
-    return CSaveTarget{path + std::string(types[chosen].extension), chosen, true};
+    return CSaveName{path + std::string(types[chosen].extension), chosen, true};
   }
   const auto typed = std::ranges::find_if(
       types, [&](const CFileType& type) { return SameIgnoringCase(type.extension, extension); });
   if (typed != types.end()) {
-    return CSaveTarget{path, static_cast<std::size_t>(typed - types.begin()), false};
+    return CSaveName{path, static_cast<std::size_t>(typed - types.begin()), false};
   }
   return "Mottle saves only as " + TypeList(types) + "; \"" + FileNameText(LastName(path)) +
          "\" has another extension.";
 }
 
-std::string ExtendedNameTakenMessage(const CSaveTarget& target) {
+std::string ExtendedNameTakenMessage(const CSaveName& target) {
   const std::string name = FileNameText(LastName(target.path));
   return "\"" + name + "\" already exists. Mottle did not replace it, as the name was chosen " +
          "without its extension; save again and choose \"" + name + "\" to replace it.";

@@ -11,7 +11,7 @@
 
 #include "platform/file_type.h"
 
-struct CSaveTarget {
+struct CSaveName {
   std::string path;
   // The row of the table of types the file is written as.
   std::size_t type = 0;
@@ -22,9 +22,9 @@ struct CSaveTarget {
 
 // The target, or the message that refuses the name; types is never empty and chosen one of its
 // rows.
-std::variant<CSaveTarget, std::string> SaveTargetFor(const std::string& path, std::size_t chosen,
-                                                     std::span<const CFileType> types);
+std::variant<CSaveName, std::string> SaveNameFor(const std::string& path, std::size_t chosen,
+                                                 std::span<const CFileType> types);
 
 // The message that refuses to replace a file found under a name extended here, which the user
 // was never asked about.
-std::string ExtendedNameTakenMessage(const CSaveTarget& target);
+std::string ExtendedNameTakenMessage(const CSaveName& target);

@@ -53,14 +53,14 @@ const TargetCase TARGET_CASES[] = {
 TEST(SaveTarget, TheTypedExtensionWinsANameWithoutOneGetsTheChosenOneAndAnyOtherIsRefused) {
   for (const TargetCase& c : TARGET_CASES) {
     SCOPED_TRACE(c.path);
-    const auto decided = SaveTargetFor(c.path, c.chosen, TWO_TYPES);
+    const auto decided = SaveNameFor(c.path, c.chosen, TWO_TYPES);
     if (c.written == nullptr) {
       const auto* refusal = std::get_if<std::string>(&decided);
       ASSERT_NE(refusal, nullptr) << "not refused";
       EXPECT_EQ(*refusal, std::string(TWO_REFUSED) + c.refusal);
       continue;
     }
-    const auto* target = std::get_if<CSaveTarget>(&decided);
+    const auto* target = std::get_if<CSaveName>(&decided);
     ASSERT_NE(target, nullptr) << std::get<std::string>(decided);
     EXPECT_EQ(target->path, c.written);
     EXPECT_EQ(target->type, c.type);
@@ -70,14 +70,14 @@ TEST(SaveTarget, TheTypedExtensionWinsANameWithoutOneGetsTheChosenOneAndAnyOther
 
 TEST(SaveTarget, TheRefusalNamesEveryTypeOfTheTable) {
   constexpr CFileType THREE_TYPES[] = {{"A (*.a)", ".a"}, {"B (*.b)", ".b"}, {"C (*.c)", ".c"}};
-  EXPECT_EQ(std::get<std::string>(SaveTargetFor("/d/x.jpg", 0, THREE_TYPES)),
+  EXPECT_EQ(std::get<std::string>(SaveNameFor("/d/x.jpg", 0, THREE_TYPES)),
             "Mottle saves only as A (*.a), B (*.b) or C (*.c); \"x.jpg\" has another extension.");
-  EXPECT_EQ(std::get<std::string>(SaveTargetFor("/d/x.jpg", 0, SAVE_FILE_TYPES)),
+  EXPECT_EQ(std::get<std::string>(SaveNameFor("/d/x.jpg", 0, SAVE_FILE_TYPES)),
             "Mottle saves only as BMP picture (*.bmp); \"x.jpg\" has another extension.");
 }
 
 TEST(SaveTarget, AnExtendedNameThatIsTakenIsNamedInItsRefusal) {
-  EXPECT_EQ(ExtendedNameTakenMessage(CSaveTarget{"/d/x.bmp", 0, true}),
+  EXPECT_EQ(ExtendedNameTakenMessage(CSaveName{"/d/x.bmp", 0, true}),
             "\"x.bmp\" already exists. Mottle did not replace it, as the name was chosen without "
             "its extension; save again and choose \"x.bmp\" to replace it.");
 }
