@@ -446,7 +446,11 @@ void CQtDialogWindow::ReportPointer(const QMouseEvent& event, QPoint p) {
     what = left ? CPointer::LeftUp : CPointer::RightUp;
   }
   if (what != CPointer::Move && !left && !right) return;
-  m_core.OnPointer(what, CPoint{p.x(), p.y()}, rect().contains(p), IdOf(childAt(p)));
+  // Qt's buttons are those held after the event, as the core takes them.
+  const Qt::MouseButtons held = event.buttons();
+  const UINT buttons =
+      (held & Qt::LeftButton ? MK_LBUTTON : 0u) | (held & Qt::RightButton ? MK_RBUTTON : 0u);
+  m_core.OnPointer(what, CPoint{p.x(), p.y()}, buttons, rect().contains(p), IdOf(childAt(p)));
 }
 
 // Keys reach the core before the widget with the focus acts on them, and so do the window's

@@ -82,7 +82,7 @@ class CWin32DialogWindow : public INativeWindow {
     return CRect{ToReal(r.left), ToReal(r.top), ToReal(r.right), ToReal(r.bottom)};
   }
   // p in the client's real pixels; the core hears it at the standard scale.
-  void ReportPointer(UINT message, CPoint p);
+  void ReportPointer(UINT message, WPARAM keys, CPoint p);
   HWND Item(int id) const;
   WIN_HICON SystemIcon(HICON icon, bool big);
 
