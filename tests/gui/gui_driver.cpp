@@ -307,6 +307,32 @@ class CQtWindowDriver : public IWindowDriver {
     });
     return seen;
   }
+  // A menu is a popup widget, the rest modal widgets over the main window.
+  bool WithSomethingUp(const std::function<void()>& open,
+                       const std::function<void()>& whileUp) override {
+    QWidget* const below = QApplication::activeModalWidget();
+    bool handled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (handled) return;
+      QWidget* up = QApplication::activePopupWidget();
+      if (QWidget* modal = QApplication::activeModalWidget(); up == nullptr && modal != below)
+        up = modal;
+      if (up == nullptr) return;
+      handled = true;
+      whileUp();
+      if (auto* dialog = qobject_cast<QDialog*>(up)) {
+        dialog->reject();
+      } else {
+        up->hide();
+      }
+    });
+    poll.start(5);
+    open();
+    WaitUntil([&] { return handled; });
+    poll.stop();
+    return handled;
+  }
   std::optional<DialogSeen> DialogUp() override {
     auto* dialog = dynamic_cast<CQtDialogWindow*>(QApplication::activeModalWidget());
     if (dialog == nullptr || dialog == &W()) return std::nullopt;
