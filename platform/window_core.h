@@ -163,6 +163,8 @@ class CWindowCore : public IWindowBackend {
   // The window menu from the keyboard, unless an edit field has the focus and so the key
   // opens that field's own menu.
   bool OpenWindowMenuUnlessEditing();
+  // Shift+F10: the focused edit field's own menu, or else the window menu.
+  bool OpenFieldMenuOrWindowMenu();
   // Enter, Esc, F1 and the keys of the window menu, which every window of the platform has.
   bool PlatformKey(CKey key, unsigned modifiers);
   // The first row of the dialog's shortcut table that the key matches.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -385,6 +386,15 @@ void CQtDialogWindow::SetSystemMenuItemText(UINT commandId, std::string_view tex
 // The exclusive group clears the others' marks itself.
 void CQtDialogWindow::CheckSystemMenuRadioItem(UINT, UINT, UINT chosen) {
   CheckSystemMenuItem(chosen, true);
+}
+
+// As Qt asks for the menu of the Menu key: at the field's text cursor, once the key has gone.
+void CQtDialogWindow::OpenFieldMenu(int id) {
+  auto* field = qobject_cast<QLineEdit*>(ControlWidget(id));
+  if (field == nullptr) return;
+  const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QCoreApplication::postEvent(
+      field, new QContextMenuEvent(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at)));
 }
 
 void CQtDialogWindow::DefaultSysCommand(UINT nID, LPARAM) {

@@ -442,6 +442,15 @@ void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
                  reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
 }
 
+// A context-menu request from the keyboard (no point), which the edit control answers at its
+// caret; posted, so that its menu's loop runs after the key.
+void CWin32DialogWindow::OpenFieldMenu(int id) {
+  HWND field = Item(id);
+  if (field != nullptr) {
+    ::PostMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+  }
+}
+
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {
   ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, nID, lParam);
 }

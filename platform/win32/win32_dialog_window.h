@@ -49,6 +49,7 @@ class CWin32DialogWindow : public INativeWindow {
   void DrawIcon(CPoint p, HICON icon) override;
   bool IsIconic() const override { return ::IsIconic(m_hwnd) != FALSE; }
   void SetIcon(HICON icon, bool big) override;
+  void OpenFieldMenu(int id) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   bool HasSystemMenu() const override;
   void AppendSystemMenu(const CPlannedMenuEntry& entry) override;

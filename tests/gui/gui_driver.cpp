@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QActionGroup>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -197,6 +198,18 @@ class CQtWindowDriver : public IWindowDriver {
       QWindow* target = QGuiApplication::focusWindow();
       if (target == nullptr || !target->isVisible()) target = W().windowHandle();
       QTest::keyClick(target, QtKey(key, modifiers), QtModifiers(modifiers, key));
+      return;
+    }
+    if (key == Key::Menu) {
+      // X11 follows the Menu key's press with a request for a context menu at the keyboard's
+      // place, which the offscreen platform leaves out: the driver makes it as X11 would.
+      QWindow* target = QGuiApplication::focusWindow();
+      if (target == nullptr || !target->isVisible()) target = W().windowHandle();
+      QTest::keyPress(target, Qt::Key_Menu);
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(),
+                                target->mapToGlobal(QPoint()));
+      QCoreApplication::sendEvent(target, &request);
+      QTest::keyRelease(target, Qt::Key_Menu);
       return;
     }
     // To the widget with the focus, or the active window when none has it, as Qt delivers it.

@@ -163,7 +163,7 @@ const InputCase INPUT_CASES[] = {
      {"sys 61696 32"},
      NO_FOCUS},
     // In an edit field these keys open the field's own menu of cut, copy and paste.
-    {"ShiftF10InAnEditFieldIsTheFields", {KeyIn(CKey::F10, KM_SHIFT)}, {}, ID_PEN, 0, false},
+    {"ShiftF10InAnEditFieldIsTheFields", {KeyIn(CKey::F10, KM_SHIFT)}, {}, ID_PEN},
     {"TheMenuKeyInAnEditFieldIsTheFields", {KeyIn(CKey::Menu)}, {}, ID_PEN, 0, false},
     {"F10AloneIsTheSystems", {KeyIn(CKey::F10)}, {}, ID_STEP, 0, false},
     {"CtrlShiftF10IsTheSystems", {KeyIn(CKey::F10, KM_CTRL | KM_SHIFT)}, {}, ID_STEP, 0, false},
@@ -298,6 +298,35 @@ TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, WindowCoreInput, testing::ValuesIn(INPUT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Shift+F10 in an edit field asks the window for that field's own menu; the Menu key, which
+// both systems turn into the field's menu themselves, and keys elsewhere ask for none.
+TEST(WindowCore, ShiftF10InAnEditFieldAsksForTheFieldsOwnMenu) {
+  struct Case {
+    CKey key;
+    unsigned modifiers;
+    int focus;
+    bool asked;
+  };
+  const Case cases[] = {
+      {CKey::F10, KM_SHIFT, ID_PEN, true},
+      {CKey::Menu, 0, ID_PEN, false},
+      {CKey::F10, KM_SHIFT, ID_STEP, false},
+      {CKey::F10, KM_CTRL | KM_SHIFT, ID_PEN, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.native.MoveFocus(c.focus);
+    f.native.ClearRecords();
+    f.core.OnKey(c.key, c.modifiers);
+    std::vector<int> asked;
+    for (const RecordedEvent& e : f.native.Events()) {
+      if (e.kind == RecordedEvent::Kind::FieldMenu) asked.push_back(e.id);
+    }
+    EXPECT_EQ(asked, c.asked ? std::vector<int>{ID_PEN} : std::vector<int>{})
+        << "key " << static_cast<int>(c.key) << " with " << c.modifiers << " in " << c.focus;
+  }
+}
 
 TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
   Fixture f;

@@ -121,8 +121,11 @@ TEST_P(WindowMenuKeys, OpenTheWindowMenuWithTheAboutEntry) {
     if (!keys.leftToEditFields) return;
     d->Focus(IDC_PEN_G);
     const auto inField = d->PopupMenuOpenedBy(keys.key, keys.modifiers);
-    EXPECT_FALSE(inField.has_value() && HasAboutEntry(*inField))
-        << "the window menu opened from an edit field";
+    ASSERT_TRUE(inField.has_value()) << "the keys showed no menu in an edit field";
+    EXPECT_FALSE(HasAboutEntry(*inField)) << "the window menu opened from an edit field";
+    EXPECT_TRUE(std::any_of(inField->begin(), inField->end(), [](const std::string& entry) {
+      return entry.find("Paste") != std::string::npos;
+    })) << "the menu in the edit field is not the field's own";
     EXPECT_EQ(d->FocusedControl(), IDC_PEN_G);
   });
 }
