@@ -342,7 +342,8 @@ class CQtWindowDriver : public IWindowDriver {
     });
     poll.start(5);
     open();
-    WaitUntil([&] { return handled; });
+    // Qt delivers the input at once: what it brings up is up, or about to be, when open() returns.
+    WaitUntil([&] { return handled; }, 500);
     poll.stop();
     return handled;
   }

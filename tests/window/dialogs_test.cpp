@@ -136,6 +136,29 @@ INSTANTIATE_TEST_SUITE_P(WindowMenu, WindowMenuKeys,
                                            MenuKeys{"MenuKey", Key::Menu, NO_MODIFIER, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys typed and clicks made in a dialog over the main window belong to that dialog: Ctrl+G in
+// the Go-to dialog opens no second one, its Enter jumps as far as the dialog says and no step
+// further, and a click on the About box's OK over the picture paints no cell.
+TEST(Dialogs, KeysAndClicksInADialogOverTheMainWindowStayInIt) {
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    bool second = true;
+    const auto seen = d->WithOwnDialog([&] { d->PressKey(LetterKey('G'), CTRL); },
+                                       [&] {
+                                         second = d->WithSomethingUp(
+                                             [&] { d->PressKey(LetterKey('G'), CTRL); }, [] {});
+                                         d->TypeAtFocus("3");
+                                         d->PressKey(Key::Enter);
+                                       });
+    ASSERT_TRUE(seen.has_value()) << "Ctrl+G opened no dialog";
+    EXPECT_FALSE(second) << "Ctrl+G in the Go-to dialog reached the main window";
+    ASSERT_TRUE(d->WaitIdle());
+    EXPECT_EQ(d->Generation(), 3) << "Enter in the Go-to dialog reached the main window";
+    EXPECT_FALSE(d->DialogUp().has_value());
+    CheckAClickOnTheAboutBoxOverThePicturePaintsNothing(*d);
+  });
+}
+
 TEST(AboutBox, LeavesARunningAutoJobRunning) {
   auto d = MakeWindowDriver();
   d->Run([&] {
