@@ -1,7 +1,8 @@
 // The main window's editing members: the pen colour, its chooser and Fill; the pointer over the
-// picture area (the cell read-out, painting with the left button, panning with the right); and
-// loading a bitmap file into the middle of the field, and saving the field as one. The arithmetic
-// lives in pointer_geometry.h, picture_placement.h and save_target.h. Painting and panning take the
+// picture area (the cell read-out, painting while the left button is held, panning with the
+// right); and loading a bitmap file into the middle of the field, and saving the field as one.
+// The arithmetic lives in pointer_geometry.h, picture_placement.h and
+// save_target.h. Painting and panning take the
 // field lock, so they interleave with a running job one cell or one pan at a time.
 #include <algorithm>
 #include <cassert>
@@ -54,7 +55,11 @@ void CAutomatonDlg::OnFill() {
   RedrawView();
 }
 
-void CAutomatonDlg::OnMouseMove(UINT, CPoint point) {
+void CAutomatonDlg::OnMouseMove(UINT flags, CPoint point) {
+  // A release that went to a dialog or a menu opened meanwhile, or outside the window, never
+  // reaches the window; a report that shows the button up ends what its press began.
+  if (!(flags & MK_LBUTTON)) m_painting = 0;
+  if (!(flags & MK_RBUTTON)) m_dragging = 0;
   if (!m_picture.PtInRect(point)) {
     m_dragging = 0;
     m_painting = 0;

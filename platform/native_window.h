@@ -52,6 +52,9 @@ class INativeWindow {
   virtual void GiveFocus(int id, bool selectAll) = 0;
   // Hands the keyboard to the window itself, which may pass it on to a child of its choice.
   virtual void FocusWindow() = 0;
+  // Opens an edit field's own menu (cut, copy, paste) at its text cursor, as the keyboard's
+  // menu key would, once the key being handled has been.
+  virtual void OpenFieldMenu(int id) = 0;
 
   // Any thread: makes the user-interface thread call the core's OnWake soon, without waiting.
   virtual void PostWake() = 0;

@@ -142,24 +142,25 @@ bool CWindowCore::KeepsPointer(int id) const {
 
 // The window hears the pointer inside its client area where no control keeps it. A driver
 // reports what a pressed control captures as well, at the point it is over: the window is not
-// to lose the moves over the picture to a button that was pressed and is held.
-void CWindowCore::OnPointer(CPointer what, CPoint p, bool inClient, int control) {
+// to lose the moves over the picture to a button that was pressed and is held. Every report
+// carries the buttons held as the system tells them, MK_LBUTTON and MK_RBUTTON.
+void CWindowCore::OnPointer(CPointer what, CPoint p, UINT buttons, bool inClient, int control) {
   if (!inClient || KeepsPointer(control)) return;
   switch (what) {
     case CPointer::Move:
-      m_dialog.OnMouseMove(0, p);
+      m_dialog.OnMouseMove(buttons, p);
       break;
     case CPointer::LeftDown:
-      m_dialog.OnLButtonDown(0, p);
+      m_dialog.OnLButtonDown(buttons, p);
       break;
     case CPointer::LeftUp:
-      m_dialog.OnLButtonUp(0, p);
+      m_dialog.OnLButtonUp(buttons, p);
       break;
     case CPointer::RightDown:
-      m_dialog.OnRButtonDown(0, p);
+      m_dialog.OnRButtonDown(buttons, p);
       break;
     case CPointer::RightUp:
-      m_dialog.OnRButtonUp(0, p);
+      m_dialog.OnRButtonUp(buttons, p);
       break;
   }
 }

@@ -70,9 +70,11 @@ class CWindowCore : public IWindowBackend {
   }
 
   // Raw input, as the driver sees it. OnKey says whether the key was the core's; the driver
-  // leaves such a key alone. control is the id of the child under the point, 0 for none.
+  // leaves such a key alone. control is the id of the child under the point, 0 for none;
+  // buttons are those held after the event (MK_LBUTTON, MK_RBUTTON), so a release shows its
+  // own button up.
   bool OnKey(CKey key, unsigned modifiers);
-  void OnPointer(CPointer what, CPoint p, bool inClient, int control);
+  void OnPointer(CPointer what, CPoint p, UINT buttons, bool inClient, int control);
   void OnControlClicked(int id, bool checked);
   // A command that names a control without a click of it (the dialog manager's).
   void OnCommandRequest(int id);
@@ -163,6 +165,8 @@ class CWindowCore : public IWindowBackend {
   // The window menu from the keyboard, unless an edit field has the focus and so the key
   // opens that field's own menu.
   bool OpenWindowMenuUnlessEditing();
+  // Shift+F10: the focused edit field's own menu, or else the window menu.
+  bool OpenFieldMenuOrWindowMenu();
   // Enter, Esc, F1 and the keys of the window menu, which every window of the platform has.
   bool PlatformKey(CKey key, unsigned modifiers);
   // The first row of the dialog's shortcut table that the key matches.

@@ -28,6 +28,14 @@ bool CWindowCore::OpenWindowMenuUnlessEditing() {
   return true;
 }
 
+// Both systems open an edit field's menu from the Menu key themselves, but not every system
+// does from Shift+F10 (a Qt line edit never does), so the window asks for it.
+bool CWindowCore::OpenFieldMenuOrWindowMenu() {
+  if (!EditFieldHasFocus()) return OpenWindowMenuUnlessEditing();
+  m_native.OpenFieldMenu(m_native.FocusedControl());
+  return true;
+}
+
 bool CWindowCore::OnKey(CKey key, unsigned modifiers) {
   return PlatformKey(key, modifiers) || ShortcutKey(key, modifiers);
 }
@@ -53,7 +61,7 @@ bool CWindowCore::PlatformKey(CKey key, unsigned modifiers) {
       m_dialog.OnSysCommand(SC_KEYMENU, ' ');
       return true;
     case CKey::F10:
-      return modifiers == KM_SHIFT && OpenWindowMenuUnlessEditing();
+      return modifiers == KM_SHIFT && OpenFieldMenuOrWindowMenu();
     case CKey::Menu:
       return modifiers == 0 && OpenWindowMenuUnlessEditing();
     default:

@@ -54,6 +54,10 @@ constexpr UINT MB_ICONINFORMATION = 0x0040;
 constexpr int THREAD_PRIORITY_NORMAL = 0;
 constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
 
+// The buttons a pointer report shows held, as the pointer handlers' flags carry them.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+
 // Check-box states.
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;

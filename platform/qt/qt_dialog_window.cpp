@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -388,6 +389,15 @@ void CQtDialogWindow::CheckSystemMenuRadioItem(UINT, UINT, UINT chosen) {
   CheckSystemMenuItem(chosen, true);
 }
 
+// As Qt asks for the menu of the Menu key: at the field's text cursor, once the key has gone.
+void CQtDialogWindow::OpenFieldMenu(int id) {
+  auto* field = qobject_cast<QLineEdit*>(ControlWidget(id));
+  if (field == nullptr) return;
+  const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QCoreApplication::postEvent(
+      field, new QContextMenuEvent(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at)));
+}
+
 void CQtDialogWindow::DefaultSysCommand(UINT nID, LPARAM) {
   if ((nID & 0xFFF0) == SC_KEYMENU) m_systemMenu->popup(mapToGlobal(QPoint(0, 0)));
 }
@@ -466,7 +476,11 @@ void CQtDialogWindow::ReportPointer(const QMouseEvent& event, QPoint p) {
     what = left ? CPointer::LeftUp : CPointer::RightUp;
   }
   if (what != CPointer::Move && !left && !right) return;
-  m_core.OnPointer(what, CPoint{p.x(), p.y()}, rect().contains(p), IdOf(childAt(p)));
+  // Qt's buttons are those held after the event, as the core takes them.
+  const Qt::MouseButtons held = event.buttons();
+  const UINT buttons =
+      (held & Qt::LeftButton ? MK_LBUTTON : 0u) | (held & Qt::RightButton ? MK_RBUTTON : 0u);
+  m_core.OnPointer(what, CPoint{p.x(), p.y()}, buttons, rect().contains(p), IdOf(childAt(p)));
 }
 
 // Keys reach the core before the widget with the focus acts on them, and so do the window's

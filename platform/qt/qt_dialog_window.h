@@ -64,6 +64,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void CheckSystemMenuItem(UINT commandId, bool checked) override;
   void SetSystemMenuItemText(UINT commandId, std::string_view text) override;
   void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
+  void OpenFieldMenu(int id) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;

@@ -20,7 +20,17 @@
 #include "platform/window_core.h"
 
 struct RecordedEvent {
-  enum class Kind { Enable, Text, Check, ProgressRange, Invalidate, MessageBox, Focus, MenuEnable };
+  enum class Kind {
+    Enable,
+    Text,
+    Check,
+    ProgressRange,
+    Invalidate,
+    MessageBox,
+    Focus,
+    MenuEnable,
+    FieldMenu
+  };
   Kind kind;
   int id = 0;
   int value = 0;
@@ -147,6 +157,7 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void CheckSystemMenuItem(UINT commandId, bool checked) override;
   void SetSystemMenuItemText(UINT commandId, std::string_view text) override;
   void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
+  void OpenFieldMenu(int id) override { Record(RecordedEvent::Kind::FieldMenu, id, 0); }
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;

@@ -216,7 +216,7 @@ void CWin32DialogWindow::CentreOverOwner() {
 
 INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsPointerMessage(message)) {
-    ReportPointer(message,
+    ReportPointer(message, wParam,
                   CPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     return TRUE;
   }
@@ -274,7 +274,8 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The control under the point, and the point at the standard scale that this real pixel shows.
-void CWin32DialogWindow::ReportPointer(UINT message, CPoint real) {
+// Every pointer message carries the buttons held after it in its key flags.
+void CWin32DialogWindow::ReportPointer(UINT message, WPARAM keys, CPoint real) {
   RECT client;
   ::GetClientRect(m_hwnd, &client);
   const POINT pt{real.x, real.y};
@@ -283,7 +284,8 @@ void CWin32DialogWindow::ReportPointer(UINT message, CPoint real) {
                    : nullptr;
   const int control = child != nullptr && child != m_hwnd ? ::GetDlgCtrlID(child) : 0;
   const CPoint p{real.x * STANDARD_DPI / m_dpi, real.y * STANDARD_DPI / m_dpi};
-  m_core.OnPointer(PointerOf(message), p, ::PtInRect(&client, pt) != FALSE, control);
+  const UINT buttons = static_cast<UINT>(keys) & (MK_LBUTTON | MK_RBUTTON);
+  m_core.OnPointer(PointerOf(message), p, buttons, ::PtInRect(&client, pt) != FALSE, control);
 }
 
 // A button or edit field that was pressed captures the pointer until the release; what it
@@ -294,7 +296,7 @@ LRESULT CALLBACK CWin32DialogWindow::ControlProc(HWND hwnd, UINT message, WPARAM
   if (IsPointerMessage(message)) {
     POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ::MapWindowPoints(hwnd, self->m_hwnd, &pt, 1);
-    self->ReportPointer(message, CPoint{pt.x, pt.y});
+    self->ReportPointer(message, wParam, CPoint{pt.x, pt.y});
   }
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -438,6 +440,15 @@ WIN_HICON CWin32DialogWindow::SystemIcon(HICON icon, bool big) {
 void CWin32DialogWindow::SetIcon(HICON icon, bool big) {
   ::SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                  reinterpret_cast<LPARAM>(SystemIcon(icon, big)));
+}
+
+// A context-menu request from the keyboard (no point), which the edit control answers at its
+// caret; posted, so that its menu's loop runs after the key.
+void CWin32DialogWindow::OpenFieldMenu(int id) {
+  HWND field = Item(id);
+  if (field != nullptr) {
+    ::PostMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+  }
 }
 
 void CWin32DialogWindow::DefaultSysCommand(UINT nID, LPARAM lParam) {

@@ -49,6 +49,7 @@ class CWin32DialogWindow : public INativeWindow {
   void DrawIcon(CPoint p, HICON icon) override;
   bool IsIconic() const override { return ::IsIconic(m_hwnd) != FALSE; }
   void SetIcon(HICON icon, bool big) override;
+  void OpenFieldMenu(int id) override;
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   bool HasSystemMenu() const override;
   void AppendSystemMenu(const CPlannedMenuEntry& entry) override;
@@ -83,7 +84,7 @@ class CWin32DialogWindow : public INativeWindow {
     return CRect{ToReal(r.left), ToReal(r.top), ToReal(r.right), ToReal(r.bottom)};
   }
   // p in the client's real pixels; the core hears it at the standard scale.
-  void ReportPointer(UINT message, CPoint p);
+  void ReportPointer(UINT message, WPARAM keys, CPoint p);
   HWND Item(int id) const;
   WIN_HICON SystemIcon(HICON icon, bool big);
 

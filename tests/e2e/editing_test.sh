@@ -3,7 +3,7 @@
 # the left button, a step, the zoom buttons with the grid from zoom 6, panning with a right
 # drag (also one begun on "&Fill"), the cell read-out under the pointer, and BMPs (24-bit,
 # 16-bit 5-5-5, 32-bit 10-10-10) loaded through the file dialog, plus the warning for a file
-# that is not a picture.
+# that is not a picture; and strokes and right drags whose release the window never hears.
 source "$(dirname "$0")/lib.sh"
 
 readonly FILL_BTN="432 191" LOAD_BTN="432 216" STEP_BTN="432 22"
@@ -289,5 +289,9 @@ wait_until 5 "the warning to close" warning_closed
 [[ $(region_sig "$(snap after-warning)" $PIC_L $PIC_T $PIC_W $PIC_H) == "$before" ]] ||
   fail "an unreadable file changed the picture"
 pass "a file that is not a BMP gives a warning box and changes nothing"
+
+# A stroke or a right drag whose release goes to what came up over the window, or outside it.
+check_interrupted_strokes "1 ctrl+s" "1 ctrl+g" "1 alt+space" "1 pen-field" "1 exit" \
+  "3 ctrl+s" "3 ctrl+g" "3 alt+space" "3 exit"
 
 expect_exit_after 5 key Escape

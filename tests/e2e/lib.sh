@@ -468,3 +468,87 @@ EOF
 MOTTLE=${1:-}
 [[ -n "$MOTTLE" && -x "$MOTTLE" ]] || { log "usage: $0 path/to/Mottle"; exit 2; }
 ((E2E_WINE)) && need_wine
+
+# The ids of the mapped top-level windows, one a line.
+shown_windows() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+}
+more_windows_than() { (($(shown_windows | wc -l) > $1)); }
+no_more_windows_than() { (($(shown_windows | wc -l) <= $1)); }
+
+# interrupt_stroke BUTTON HOW: a press of BUTTON (1 left, 3 right) over the picture whose
+# release the window never hears. HOW is a key that brings something up over the window while
+# the button is held (ctrl+s the save dialog, ctrl+g the Go-to dialog, alt+space the window
+# menu), "pen-field" for the message about a bad R field that the press itself brings up, each
+# released while it is up and then closed (a dialog with Esc, the menu with a click outside the
+# window, since Wine stays in the menu's mode after Esc); or "exit", a quick move out of the
+# window and the release outside it. The calling script's set_pen types into the pen fields.
+interrupt_stroke() {
+  local button=$1 how=$2 x=$((PIC_L + 60)) y=$((PIC_T + 60)) before id
+  [[ $how == pen-field ]] && set_pen abc 255 0
+  focus_window "$MAIN_WID"
+  before=$(shown_windows | wc -l)
+  move_to "$x" "$y"
+  xdotool mousedown "$button"
+  if [[ $how == exit ]]; then
+    xdotool mousemove $((WIN_X + WIN_W + 40)) $((WIN_Y + y)) mouseup "$button"
+    return
+  fi
+  if [[ $how != pen-field ]]; then
+    sleep 0.15
+    move_to $((x + 6)) "$y"
+    sleep 0.15
+    xdotool key "$how"
+  fi
+  wait_until 10 "something over the window after $how" more_windows_than "$before"
+  xdotool mouseup "$button"
+  sleep 0.3
+  snap_screen "interrupted-$button-$how" >/dev/null
+  if [[ $how == alt+space ]]; then
+    xdotool mousemove $((WIN_X + WIN_W + 40)) $((WIN_Y + y)) click 1
+  else
+    for id in $(shown_windows); do
+      [[ $((id)) == $((MAIN_WID)) ]] || xdotool windowfocus "$id" 2>/dev/null || true
+    done
+    sleep 0.2
+    xdotool key Escape
+  fi
+  wait_until 10 "what $how brought up to close" no_more_windows_than "$before"
+  [[ $how == pen-field ]] && set_pen 255 255 0
+}
+
+# check_interrupted_strokes "BUTTON HOW"...: after each interruption (interrupt_stroke) the
+# pointer moves over cells of the picture that no earlier case passed, with no button held, and
+# the picture and the cell read-out stay as they are without a button: the pen is up and the
+# drag's mark is gone. The read-out at each case's last cell is taken first, before any stroke.
+check_interrupted_strokes() {
+  local k button how before x y plain=()
+  for ((k = 1; k <= $#; k++)); do
+    move_to $((PIC_L + 112 + 20 * k)) $((PIC_T + 150 + 5 * k))
+    sleep 0.3
+    plain[k]=$(label_sig "$COORD_LABEL")
+  done
+  park_pointer
+  for ((k = 1; k <= $#; k++)); do
+    read -r button how <<<"${!k}"
+    interrupt_stroke "$button" "$how"
+    park_pointer
+    sleep 0.2
+    before=$(region_sig "$(snap "before-moves-$k")" $PIC_L $PIC_T $PIC_W $PIC_H)
+    for x in 100 106 112; do
+      move_to $((PIC_L + x + 20 * k)) $((PIC_T + 150 + 5 * k))
+      sleep 0.15
+    done
+    sleep 0.3
+    y=$(region_sig "$(snap "after-moves-$k")" $PIC_L $PIC_T $PIC_W $PIC_H)
+    [[ $y == "$before" ]] ||
+      fail "after button $button was let go during $how, moves with no button held painted"
+    [[ $(label_sig "$COORD_LABEL") == "${plain[k]}" ]] ||
+      fail "after button $button was let go during $how, the read-out still marks a drag"
+    park_pointer
+    pass "button $button let go during $how: the moves after it paint nothing and mark no drag"
+  done
+}

@@ -2,9 +2,10 @@
 # Mottle.exe under Wine as a user meets it, on a private X server: the window and its first
 # picture, Step and Auto by mouse and by Alt+S / Alt+A, painting by click and drag, zoom 6 with
 # the magenta grid, a right-drag pan, a BMP typed into the system's file dialog, Alt+Space and
-# the About entry, and Esc ending the program with status 0 and nothing of it left; then the
-# command line: --version and a bad option answered on redirected output, and a picture whose
-# path is not ASCII named as Explorer would name it, shown centred once the field is white.
+# the About entry, strokes and right drags whose release the window never hears, and Esc
+# ending the program with status 0 and nothing of it left; then the command line: --version and
+# a bad option answered on redirected output, and a picture whose path is not ASCII named as
+# Explorer would name it, shown centred once the field is white.
 source "$(dirname "$0")/lib.sh"
 
 # Client positions of the controls at Wine's dialog base units.
@@ -185,6 +186,10 @@ xdotool key Return
 wait_until 5 "Enter to close the About box" about_closed
 window_exists "$MAIN_TITLE" || fail "the main window went with the About box"
 pass "Alt+Space, then the About entry, opens the About box; Enter closes it"
+
+# A stroke or a right drag whose release goes to what came up over the window, or outside it.
+check_interrupted_strokes "1 ctrl+s" "1 ctrl+g" "1 alt+space" "1 pen-field" "1 exit" \
+  "3 ctrl+s" "3 ctrl+g" "3 alt+space" "3 exit"
 
 expect_exit_after 8 key Escape
 pass "Esc ends the program with status 0, no window and no process of it left"

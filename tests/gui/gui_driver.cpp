@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFrame>
@@ -201,6 +202,18 @@ class CQtWindowDriver : public IWindowDriver {
       QTest::keyClick(target, QtKey(key, modifiers), QtModifiers(modifiers, key));
       return;
     }
+    if (key == Key::Menu) {
+      // X11 follows the Menu key's press with a request for a context menu at the keyboard's
+      // place, which the offscreen platform leaves out: the driver makes it as X11 would.
+      QWindow* target = QGuiApplication::focusWindow();
+      if (target == nullptr || !target->isVisible()) target = W().windowHandle();
+      QTest::keyPress(target, Qt::Key_Menu);
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(),
+                                target->mapToGlobal(QPoint()));
+      QCoreApplication::sendEvent(target, &request);
+      QTest::keyRelease(target, Qt::Key_Menu);
+      return;
+    }
     // To the widget with the focus, or the active window when none has it, as Qt delivers it.
     // The offscreen platform activates no window again when a message box over a dialog has
     // closed, where a window manager would activate the dialog: the key goes to it then.
@@ -316,6 +329,33 @@ class CQtWindowDriver : public IWindowDriver {
         static_cast<QDialog&>(dialog).reject();
     });
     return seen;
+  }
+  // A menu is a popup widget, the rest modal widgets over the main window.
+  bool WithSomethingUp(const std::function<void()>& open,
+                       const std::function<void()>& whileUp) override {
+    QWidget* const below = QApplication::activeModalWidget();
+    bool handled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (handled) return;
+      QWidget* up = QApplication::activePopupWidget();
+      if (QWidget* modal = QApplication::activeModalWidget(); up == nullptr && modal != below)
+        up = modal;
+      if (up == nullptr) return;
+      handled = true;
+      whileUp();
+      if (auto* dialog = qobject_cast<QDialog*>(up)) {
+        dialog->reject();
+      } else {
+        up->hide();
+      }
+    });
+    poll.start(5);
+    open();
+    // Qt delivers the input at once: what it brings up is up, or about to be, when open() returns.
+    WaitUntil([&] { return handled; }, 500);
+    poll.stop();
+    return handled;
   }
   std::optional<DialogSeen> DialogUp() override {
     auto* dialog = dynamic_cast<CQtDialogWindow*>(QApplication::activeModalWidget());

@@ -55,13 +55,13 @@ TEST(JobStress, PointerGesturesDuringAutoThenOffOnAndCloseDuringAStep) {
     const CPoint a{px(rng), py(rng)};
     switch (rng() % 4) {
       case 0:
-        t.dlg->OnLButtonDown(0, a);
-        t.dlg->OnMouseMove(0, CPoint{a.x + 1, a.y});
+        t.dlg->OnLButtonDown(MK_LBUTTON, a);
+        t.dlg->OnMouseMove(MK_LBUTTON, CPoint{a.x + 1, a.y});
         t.dlg->OnLButtonUp(0, a);
         break;
       case 1:
-        t.dlg->OnRButtonDown(0, a);
-        t.dlg->OnMouseMove(0, CPoint{a.x + 3, a.y - 2});
+        t.dlg->OnRButtonDown(MK_RBUTTON, a);
+        t.dlg->OnMouseMove(MK_RBUTTON, CPoint{a.x + 3, a.y - 2});
         t.dlg->OnRButtonUp(0, CPoint{px(rng), py(rng)});
         break;
       case 2:

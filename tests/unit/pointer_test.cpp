@@ -18,17 +18,20 @@ constexpr COLORREF SENTINEL = 0x123456u;
 constexpr int LEFT = 13;  // the picture area's top-left pixel is (13, 13)
 constexpr int TOP = 13;
 
-void Move(TestWindow& t, int x, int y) {
-  t.dlg->OnMouseMove(0, CPoint{x, y});
+// A move reports the buttons held as it happens; a press holds its own button.
+constexpr UINT NONE_HELD = 0;
+constexpr UINT BOTH_HELD = MK_LBUTTON | MK_RBUTTON;
+void Move(TestWindow& t, int x, int y, UINT held) {
+  t.dlg->OnMouseMove(held, CPoint{x, y});
 }
 void LeftDown(TestWindow& t, int x, int y) {
-  t.dlg->OnLButtonDown(0, CPoint{x, y});
+  t.dlg->OnLButtonDown(MK_LBUTTON, CPoint{x, y});
 }
 void LeftUp(TestWindow& t, int x, int y) {
   t.dlg->OnLButtonUp(0, CPoint{x, y});
 }
 void RightDown(TestWindow& t, int x, int y) {
-  t.dlg->OnRButtonDown(0, CPoint{x, y});
+  t.dlg->OnRButtonDown(MK_RBUTTON, CPoint{x, y});
 }
 void RightUp(TestWindow& t, int x, int y) {
   t.dlg->OnRButtonUp(0, CPoint{x, y});
@@ -83,11 +86,12 @@ TEST(Pointer, ReadOutNamesTheCellUnderThePointer) {
     t.dlg->m_viewX = c.viewX;
     t.dlg->m_viewY = c.viewY;
     const bool outside = c.text[1] == '?';
-    // Outside, both flags are cleared; inside, painting stays off so nothing is painted.
+    // Outside, both flags are cleared though both buttons are held; inside, painting stays off
+    // so nothing is painted.
     t.dlg->m_painting = outside ? 1 : 0;
     t.dlg->m_dragging = outside ? 1 : 0;
 
-    Move(t, c.x, c.y);
+    Move(t, c.x, c.y, BOTH_HELD);
 
     EXPECT_EQ(t.window.Text(IDC_COORD), c.text) << c.x << "," << c.y << " at zoom " << c.zoom;
     EXPECT_EQ(t.dlg->m_painting, 0);
@@ -101,14 +105,14 @@ TEST(Pointer, ARightDragInsideThePictureAddsDragAndTheReleasePansWherever) {
   t.dlg->m_viewX = 50;
   t.dlg->m_viewY = 50;
   RightDown(t, 100, 100);
-  Move(t, 110, 120);
+  Move(t, 110, 120, MK_RBUTTON);
   EXPECT_EQ(t.window.Text(IDC_COORD), "(98;103)Drag");
-  Move(t, 112, 121);
+  Move(t, 112, 121, MK_RBUTTON);
   EXPECT_EQ(t.window.Text(IDC_COORD), "(99;104)Drag");
-  Move(t, 400, 120);
+  Move(t, 400, 120, MK_RBUTTON);
   EXPECT_EQ(t.window.Text(IDC_COORD), "(?;?)");
   EXPECT_EQ(t.dlg->m_dragging, 0);
-  Move(t, 110, 120);
+  Move(t, 110, 120, MK_RBUTTON);
   EXPECT_EQ(t.window.Text(IDC_COORD), "(98;103)");
 
   // Released below the picture: (100 - 60) / 2 = 20 columns, (100 - 320) / 2 = -110 rows.
@@ -189,11 +193,11 @@ TEST(Pointer, PaintingWritesTheCellAndDrawsItAlone) {
     EXPECT_EQ(t.dlg->m_painting, 1);
 
     // Each move paints the cell under it; after the release moves paint nothing.
-    Move(t, LEFT + 4 * z, TOP + 2 * z);
+    Move(t, LEFT + 4 * z, TOP + 2 * z, MK_LBUTTON);
     EXPECT_EQ(t.Cell(c.viewX + 4, c.viewY + 2), pen);
     LeftUp(t, LEFT + 4 * z, TOP + 2 * z);
     const COLORREF before = t.Cell(c.viewX + 5, c.viewY + 2);
-    Move(t, LEFT + 5 * z, TOP + 2 * z);
+    Move(t, LEFT + 5 * z, TOP + 2 * z, NONE_HELD);
     EXPECT_EQ(t.Cell(c.viewX + 5, c.viewY + 2), before);
     EXPECT_EQ(t.window.InvalidateCount(), 2);
   }
@@ -209,13 +213,13 @@ TEST(Pointer, APressOutsideTurnsPaintingOnForTheNextReportOnly) {
   EXPECT_EQ(t.dlg->m_painting, 1);
   EXPECT_EQ(Plane(t), cells);
   EXPECT_EQ(t.window.InvalidateCount(), 0);
-  Move(t, LEFT + 2, TOP + 3);
+  Move(t, LEFT + 2, TOP + 3, MK_LBUTTON);
   EXPECT_EQ(t.Cell(2, 3), 0xFF0000u);
 
   LeftDown(t, 5, 5);
-  Move(t, 6, 5);
+  Move(t, 6, 5, MK_LBUTTON);
   EXPECT_EQ(t.dlg->m_painting, 0);
-  Move(t, LEFT + 7, TOP + 3);
+  Move(t, LEFT + 7, TOP + 3, MK_LBUTTON);
   EXPECT_EQ(t.Cell(7, 3), CELL_WHITE);
 }
 
@@ -232,15 +236,66 @@ TEST(Pointer, ABadPenFieldIsReportedBeforePaintingWhichStillTurnsOn) {
   EXPECT_EQ(t.Cell(4, 4), RGB(1, 2, 3));
   EXPECT_EQ(t.dlg->m_painting, 1);
 
-  // A release reads nothing; a press outside still complains and still turns painting on,
-  // even if the button went up while the message was shown.
+  // A release reads nothing; a press outside still complains and still turns painting on.
   LeftUp(t, LEFT + 4, TOP + 4);
   EXPECT_EQ(t.window.MessageTexts().size(), 1u);
   LeftDown(t, 5, 5);
   EXPECT_EQ(t.window.MessageTexts().size(), 2u);
   EXPECT_EQ(t.dlg->m_painting, 1);
-  Move(t, LEFT + 9, TOP + 9);
-  EXPECT_EQ(t.Cell(9, 9), RGB(1, 2, 3));
+}
+
+// While the message about a bad pen field is up, the button may be let go where the window
+// does not hear it: the next report over the picture paints only if it shows the button held.
+TEST(Pointer, AfterABadPenFieldsMessageOnlyAHeldButtonPaints) {
+  struct Case {
+    UINT held;
+    COLORREF cell;
+  };
+  for (const Case c : {Case{MK_LBUTTON, RGB(1, 2, 3)}, Case{NONE_HELD, CELL_WHITE},
+                       Case{MK_RBUTTON, CELL_WHITE}}) {
+    AppObject app;
+    TestWindow t;
+    SetPen(t, 1, 2, 3);
+    t.window.Type(IDC_PEN_R, "abc");
+    LeftDown(t, 5, 5);
+    ASSERT_EQ(t.window.MessageTexts().size(), 1u);
+
+    Move(t, LEFT + 9, TOP + 9, c.held);
+    EXPECT_EQ(t.Cell(9, 9), c.cell) << "held " << c.held;
+    Move(t, LEFT + 10, TOP + 9, MK_LBUTTON);
+    EXPECT_EQ(t.Cell(10, 9), c.cell) << "painting came back without a press, held " << c.held;
+  }
+}
+
+// A stroke or a right drag whose release went where the window does not hear it (a dialog
+// opened meanwhile, or outside the window) ends at the first report that shows its button up;
+// the other button's flag stays as it was.
+TEST(Pointer, AReportWithTheButtonUpEndsThePenAndTheDragMark) {
+  struct Case {
+    const char* name;
+    UINT held;
+    std::uint8_t painting, dragging;
+    const char* readOut;
+  };
+  const Case cases[] = {
+      {"BothHeld", BOTH_HELD, 1, 1, "(20;5)Drag"},
+      {"LeftUp", MK_RBUTTON, 0, 1, "(20;5)Drag"},
+      {"RightUp", MK_LBUTTON, 1, 0, "(20;5)"},
+      {"BothUp", NONE_HELD, 0, 0, "(20;5)"},
+  };
+  for (const Case& c : cases) {
+    TestWindow t;
+    SetPen(t, 0, 0, 255);
+    LeftDown(t, 5, 5);
+    RightDown(t, 5, 5);
+
+    Move(t, LEFT + 20, TOP + 5, c.held);
+
+    EXPECT_EQ(t.dlg->m_painting, c.painting) << c.name;
+    EXPECT_EQ(t.dlg->m_dragging, c.dragging) << c.name;
+    EXPECT_EQ(t.window.Text(IDC_COORD), c.readOut) << c.name;
+    EXPECT_EQ(t.Cell(20, 5), c.painting ? 0xFF0000u : CELL_WHITE) << c.name;
+  }
 }
 
 // At zoom 5 a whole cell is 5 pixels; a drag moves the origin against the pointer by the

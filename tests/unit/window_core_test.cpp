@@ -69,15 +69,17 @@ class CTraceDialog : public CDialog {
     m_calls.push_back("sys " + std::to_string(nID) + " " + std::to_string(lParam) +
                       (IsSystemMenuItemChecked(nID) ? " checked" : ""));
   }
-  void OnMouseMove(UINT, CPoint p) override { Add("move", p); }
-  void OnLButtonDown(UINT, CPoint p) override { Add("ldown", p); }
-  void OnLButtonUp(UINT, CPoint p) override { Add("lup", p); }
-  void OnRButtonDown(UINT, CPoint p) override { Add("rdown", p); }
-  void OnRButtonUp(UINT, CPoint p) override { Add("rup", p); }
+  void OnMouseMove(UINT flags, CPoint p) override { Add("move", flags, p); }
+  void OnLButtonDown(UINT flags, CPoint p) override { Add("ldown", flags, p); }
+  void OnLButtonUp(UINT flags, CPoint p) override { Add("lup", flags, p); }
+  void OnRButtonDown(UINT flags, CPoint p) override { Add("rdown", flags, p); }
+  void OnRButtonUp(UINT flags, CPoint p) override { Add("rup", flags, p); }
 
  private:
-  void Add(const char* what, CPoint p) {
-    m_calls.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+  // The buttons held are written down after the point, when there are any.
+  void Add(const char* what, UINT held, CPoint p) {
+    m_calls.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                      (held != 0 ? " held " + std::to_string(held) : ""));
   }
 };
 
@@ -105,6 +107,7 @@ struct Input {
   unsigned modifiers = 0;
   CPointer pointer = CPointer::Move;
   CPoint at{};
+  UINT buttons = 0;  // the buttons the pointer report shows held
   bool inClient = true;
   int id = 0;  // the control clicked, named or under the pointer; the menu command
 };
@@ -113,7 +116,11 @@ Input KeyIn(CKey key, unsigned modifiers = 0) {
   return {Input::Key, key, modifiers};
 }
 Input PointerIn(CPointer what, int x, int y, int control = 0, bool inClient = true) {
-  return {Input::Pointer, CKey::Other, 0, what, {x, y}, inClient, control};
+  return {Input::Pointer, CKey::Other, 0, what, {x, y}, 0, inClient, control};
+}
+Input Held(UINT buttons, Input in) {
+  in.buttons = buttons;
+  return in;
 }
 Input Of(Input::Kind kind, int id = 0) {
   Input in{kind};
@@ -156,7 +163,7 @@ const InputCase INPUT_CASES[] = {
      {"sys 61696 32"},
      NO_FOCUS},
     // In an edit field these keys open the field's own menu of cut, copy and paste.
-    {"ShiftF10InAnEditFieldIsTheFields", {KeyIn(CKey::F10, KM_SHIFT)}, {}, ID_PEN, 0, false},
+    {"ShiftF10InAnEditFieldIsTheFields", {KeyIn(CKey::F10, KM_SHIFT)}, {}, ID_PEN},
     {"TheMenuKeyInAnEditFieldIsTheFields", {KeyIn(CKey::Menu)}, {}, ID_PEN, 0, false},
     {"F10AloneIsTheSystems", {KeyIn(CKey::F10)}, {}, ID_STEP, 0, false},
     {"CtrlShiftF10IsTheSystems", {KeyIn(CKey::F10, KM_CTRL | KM_SHIFT)}, {}, ID_STEP, 0, false},
@@ -210,10 +217,12 @@ const InputCase INPUT_CASES[] = {
      {"sys 112 0 checked", "sys 112 0"},
      ID_PEN},
     {"PointerOverThePictureReachesTheWindow",
-     {PointerIn(CPointer::Move, 100, 50), PointerIn(CPointer::LeftDown, 100, 50),
-      PointerIn(CPointer::LeftUp, 101, 51), PointerIn(CPointer::RightDown, 5, 6),
-      PointerIn(CPointer::RightUp, 5, 6)},
-     {"move 100,50", "ldown 100,50", "lup 101,51", "rdown 5,6", "rup 5,6"}},
+     {PointerIn(CPointer::Move, 100, 50), Held(MK_LBUTTON, PointerIn(CPointer::LeftDown, 100, 50)),
+      Held(MK_LBUTTON | MK_RBUTTON, PointerIn(CPointer::Move, 101, 51)),
+      Held(MK_RBUTTON, PointerIn(CPointer::LeftUp, 101, 51)),
+      Held(MK_RBUTTON, PointerIn(CPointer::RightDown, 5, 6)), PointerIn(CPointer::RightUp, 5, 6)},
+     {"move 100,50", "ldown 100,50 held 1", "move 101,51 held 3", "lup 101,51 held 2",
+      "rdown 5,6 held 2", "rup 5,6"}},
     {"PointerOverALabelReachesTheWindow",
      {PointerIn(CPointer::LeftDown, 8, 112, ID_LABEL)},
      {"ldown 8,112"}},
@@ -267,7 +276,7 @@ TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
           EXPECT_EQ(f.core.OnKey(in.key, in.modifiers), c.consumed);
           break;
         case Input::Pointer:
-          f.core.OnPointer(in.pointer, in.at, in.inClient, in.id);
+          f.core.OnPointer(in.pointer, in.at, in.buttons, in.inClient, in.id);
           break;
         case Input::Click:
           f.core.OnControlClicked(in.id, false);
@@ -289,6 +298,35 @@ TEST_P(WindowCoreInput, ReachesTheDialogAsItsRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, WindowCoreInput, testing::ValuesIn(INPUT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Shift+F10 in an edit field asks the window for that field's own menu; the Menu key, which
+// both systems turn into the field's menu themselves, and keys elsewhere ask for none.
+TEST(WindowCore, ShiftF10InAnEditFieldAsksForTheFieldsOwnMenu) {
+  struct Case {
+    CKey key;
+    unsigned modifiers;
+    int focus;
+    bool asked;
+  };
+  const Case cases[] = {
+      {CKey::F10, KM_SHIFT, ID_PEN, true},
+      {CKey::Menu, 0, ID_PEN, false},
+      {CKey::F10, KM_SHIFT, ID_STEP, false},
+      {CKey::F10, KM_CTRL | KM_SHIFT, ID_PEN, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.native.MoveFocus(c.focus);
+    f.native.ClearRecords();
+    f.core.OnKey(c.key, c.modifiers);
+    std::vector<int> asked;
+    for (const RecordedEvent& e : f.native.Events()) {
+      if (e.kind == RecordedEvent::Kind::FieldMenu) asked.push_back(e.id);
+    }
+    EXPECT_EQ(asked, c.asked ? std::vector<int>{ID_PEN} : std::vector<int>{})
+        << "key " << static_cast<int>(c.key) << " with " << c.modifiers << " in " << c.focus;
+  }
+}
 
 TEST(WindowCore, LaysTheLayoutOutAtTheDriversBaseUnits) {
   Fixture f;

@@ -251,7 +251,16 @@ UINT VirtualKey(Key key) {
   return static_cast<UINT>(static_cast<char>(key));  // a letter's key is its capital
 }
 
-// Puts the pointer on a screen point and serves messages until it is there.
+// Whether a menu's own loop runs on this thread, taking the input from the queue.
+bool InMenuMode() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+// Puts the pointer on a screen point and serves messages until it is there. While a menu is
+// open its loop takes the input once this returns, as the system would hand it over, so the
+// input is only sent then: serving it here would give the menu's input to the window below.
 void SendPointerTo(POINT screen, DWORD buttons) {
   const int width = ::GetSystemMetrics(SM_CXSCREEN);
   const int height = ::GetSystemMetrics(SM_CYSCREEN);
@@ -262,6 +271,7 @@ void SendPointerTo(POINT screen, DWORD buttons) {
   input.mi.dy = static_cast<LONG>(((2LL * screen.y + 1) * 65536) / (2LL * height));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
   ::SendInput(1, &input, sizeof input);
+  if (InMenuMode()) return;
   EXPECT_TRUE(WaitUntil([&] {
     POINT at{};
     ::GetCursorPos(&at);
@@ -299,10 +309,7 @@ void CALLBACK ReadPoppedMenu(HWND, UINT, UINT_PTR, DWORD) {
   if (g_menuWatch == nullptr) return;
   // Wine's default handling of F10's release, once F10 has been left to a control, enters the
   // menu mode with no menu shown; a mode that shows none for a while is ended.
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  const bool menuMode =
-      ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+  const bool menuMode = InMenuMode();
   if (g_menuWatch->items) {
     if (menuMode) ::EndMenu();
     return;
@@ -661,6 +668,27 @@ std::optional<DialogSeen> CWin32WindowDriver::WithOwnDialog(const std::function<
     }
   });
   return seen;
+}
+
+// A menu is a window of the menu class. Its loop takes the input whileUp() sent once this poll
+// has returned, so it is ended a little later, from a timer of its own; a dialog, a message box
+// and the save dialog are cancelled at once.
+bool CWin32WindowDriver::WithSomethingUp(const std::function<void()>& open,
+                                         const std::function<void()>& whileUp) {
+  return Answer(open, [&](HWND up) {
+    whileUp();
+    if (ClassOf(up) == "#32768") {
+      ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        ::EndMenu();
+      });
+      return;
+    }
+    if (::IsWindow(up) && ::IsWindowVisible(up)) {
+      ::SendMessageW(up, WM_COMMAND, IDCANCEL, 0);
+    }
+    WaitUntil([&] { return !::IsWindow(up) || !::IsWindowVisible(up); }, 3000);
+  });
 }
 
 std::optional<DialogSeen> CWin32WindowDriver::DialogUp() {

@@ -45,6 +45,8 @@ class CWin32WindowDriver : public IWindowDriver {
   std::optional<bool> WindowMenuEntryEnabled(const std::string& text) override;
   std::optional<DialogSeen> WithOwnDialog(const std::function<void()>& open,
                                           const std::function<void()>& inside) override;
+  bool WithSomethingUp(const std::function<void()>& open,
+                       const std::function<void()>& whileUp) override;
   std::optional<DialogSeen> DialogUp() override;
   void TypeAtFocus(const std::string& text) override;
   std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) override;

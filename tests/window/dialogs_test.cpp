@@ -121,8 +121,11 @@ TEST_P(WindowMenuKeys, OpenTheWindowMenuWithTheAboutEntry) {
     if (!keys.leftToEditFields) return;
     d->Focus(IDC_PEN_G);
     const auto inField = d->PopupMenuOpenedBy(keys.key, keys.modifiers);
-    EXPECT_FALSE(inField.has_value() && HasAboutEntry(*inField))
-        << "the window menu opened from an edit field";
+    ASSERT_TRUE(inField.has_value()) << "the keys showed no menu in an edit field";
+    EXPECT_FALSE(HasAboutEntry(*inField)) << "the window menu opened from an edit field";
+    EXPECT_TRUE(std::any_of(inField->begin(), inField->end(), [](const std::string& entry) {
+      return entry.find("Paste") != std::string::npos;
+    })) << "the menu in the edit field is not the field's own";
     EXPECT_EQ(d->FocusedControl(), IDC_PEN_G);
   });
 }
@@ -132,6 +135,29 @@ INSTANTIATE_TEST_SUITE_P(WindowMenu, WindowMenuKeys,
                                            MenuKeys{"ShiftF10", Key::F10, SHIFT, true},
                                            MenuKeys{"MenuKey", Key::Menu, NO_MODIFIER, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Keys typed and clicks made in a dialog over the main window belong to that dialog: Ctrl+G in
+// the Go-to dialog opens no second one, its Enter jumps as far as the dialog says and no step
+// further, and a click on the About box's OK over the picture paints no cell.
+TEST(Dialogs, KeysAndClicksInADialogOverTheMainWindowStayInIt) {
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    bool second = true;
+    const auto seen = d->WithOwnDialog([&] { d->PressKey(LetterKey('G'), CTRL); },
+                                       [&] {
+                                         second = d->WithSomethingUp(
+                                             [&] { d->PressKey(LetterKey('G'), CTRL); }, [] {});
+                                         d->TypeAtFocus("3");
+                                         d->PressKey(Key::Enter);
+                                       });
+    ASSERT_TRUE(seen.has_value()) << "Ctrl+G opened no dialog";
+    EXPECT_FALSE(second) << "Ctrl+G in the Go-to dialog reached the main window";
+    ASSERT_TRUE(d->WaitIdle());
+    EXPECT_EQ(d->Generation(), 3) << "Enter in the Go-to dialog reached the main window";
+    EXPECT_FALSE(d->DialogUp().has_value());
+    CheckAClickOnTheAboutBoxOverThePicturePaintsNothing(*d);
+  });
+}
 
 TEST(AboutBox, LeavesARunningAutoJobRunning) {
   auto d = MakeWindowDriver();

@@ -3,7 +3,9 @@
 // capture included: a press gives the control under the pointer the moves and the release that
 // follow. The window must still hear of them by where the pointer is, over the picture or a
 // label but not over a button, an edit field or the progress bar.
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/cell_grid.h"
 #include "tests/support/pointer_cases.h"
@@ -154,6 +156,92 @@ TEST(Pointer, ADoubleClickInThePictureIsTwoPresses) {
     EXPECT_EQ(d->AnswerMessageBoxesDuring([&] { d->DoubleClick(at); }), 2);
   });
 }
+
+// What comes between a press over the picture and its release, which the window then never
+// hears: the save dialog, the Go-to dialog, the window menu or the message about a bad pen
+// field comes up over it and takes the release; or the pointer leaves the window at once and
+// is let go outside it.
+enum class Interruption { SaveDialog, GoToDialog, WindowMenu, PenFieldMessage, FastExit };
+
+struct InterruptedStroke {
+  const char* name;
+  PointerButton button;
+  Interruption how;
+};
+
+void PrintTo(const InterruptedStroke& s, std::ostream* out) {
+  *out << s.name;
+}
+
+// The press at `at`, a move with the button held, the interruption and the release.
+void Interrupt(IWindowDriver& d, const InterruptedStroke& s, CPoint at) {
+  const CPoint held{at.x + 7, at.y};
+  const auto bringUp = [&](Key key, unsigned modifiers) {
+    d.Press(s.button, at);
+    d.Move(held);
+    EXPECT_TRUE(
+        d.WithSomethingUp([&] { d.PressKey(key, modifiers); }, [&] { d.Release(s.button, held); }))
+        << "nothing came up";
+  };
+  switch (s.how) {
+    case Interruption::SaveDialog:
+      return bringUp(LetterKey('S'), CTRL);
+    case Interruption::GoToDialog:
+      return bringUp(LetterKey('G'), CTRL);
+    case Interruption::WindowMenu:
+      return bringUp(Key::Space, ALT);
+    case Interruption::PenFieldMessage:
+      d.Type(IDC_PEN_R, "abc");
+      EXPECT_TRUE(
+          d.WithSomethingUp([&] { d.Press(s.button, at); }, [&] { d.Release(s.button, at); }))
+          << "the bad pen field was not reported";
+      return;
+    case Interruption::FastExit: {
+      const CPoint outside{d.Frame().client.cx + 30, at.y};
+      d.Press(s.button, at);
+      d.Move(outside);
+      d.Release(s.button, outside);
+      return;
+    }
+  }
+}
+
+class InterruptedStrokes : public ::testing::TestWithParam<InterruptedStroke> {};
+
+// Afterwards the pointer moves over the picture with no button held: the pen paints no cell
+// and the read-out shows no drag, until the next press.
+TEST_P(InterruptedStrokes, EndAtTheFirstReportWithTheButtonUp) {
+  const InterruptedStroke s = GetParam();
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    const CPoint at = At(*d, Spot{0, {37, 37}});
+    Interrupt(*d, s, at);
+    ASSERT_TRUE(WaitUntil([&] { return !d->DialogUp().has_value(); }));
+    const std::vector<COLORREF> before = pointer_cases::Field(d->Dlg());
+    for (const CPoint p : {At(*d, Spot{0, {80, 50}}), At(*d, Spot{0, {90, 60}})}) {
+      d->Move(p);
+      EXPECT_EQ(d->Text(IDC_COORD), pointer_cases::ReadOutOf(d->Dlg(), p, false));
+    }
+    EXPECT_TRUE(pointer_cases::Field(d->Dlg()) == before) << "moves with no button held painted";
+    EXPECT_EQ(d->Dlg().m_painting, 0);
+    EXPECT_EQ(d->Dlg().m_dragging, 0);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, InterruptedStrokes,
+    ::testing::Values(
+        InterruptedStroke{"PenBySaveDialog", PointerButton::Left, Interruption::SaveDialog},
+        InterruptedStroke{"PenByGoToDialog", PointerButton::Left, Interruption::GoToDialog},
+        InterruptedStroke{"PenByWindowMenu", PointerButton::Left, Interruption::WindowMenu},
+        InterruptedStroke{"PenByPenFieldMessage", PointerButton::Left,
+                          Interruption::PenFieldMessage},
+        InterruptedStroke{"PenByFastExit", PointerButton::Left, Interruption::FastExit},
+        InterruptedStroke{"DragBySaveDialog", PointerButton::Right, Interruption::SaveDialog},
+        InterruptedStroke{"DragByGoToDialog", PointerButton::Right, Interruption::GoToDialog},
+        InterruptedStroke{"DragByWindowMenu", PointerButton::Right, Interruption::WindowMenu},
+        InterruptedStroke{"DragByFastExit", PointerButton::Right, Interruption::FastExit}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pointer, AClickOnTheAboutBoxOverThePicturePaintsNothing) {
   auto d = MakeWindowDriver();

@@ -241,6 +241,11 @@ class IWindowDriver : public IPointerDriver {
   // up, or nothing when none did.
   virtual std::optional<DialogSeen> WithOwnDialog(const std::function<void()>& open,
                                                   const std::function<void()>& inside) = 0;
+  // Calls open(), which brings up something over the main window that takes the input while it
+  // is up (the window menu, a dialog, a message box, the save dialog); once it is up, whileUp()
+  // runs, and then it is cancelled. Says whether anything came up.
+  virtual bool WithSomethingUp(const std::function<void()>& open,
+                               const std::function<void()>& whileUp) = 0;
   // The dialog of the program's own that is up over the main window now, as it shows.
   virtual std::optional<DialogSeen> DialogUp() = 0;
   // Types these characters where the keyboard's focus is, as the keyboard would: into an edit
