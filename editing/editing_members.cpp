@@ -1,9 +1,9 @@
 // The main window's editing members: the pen colour, its chooser and Fill; the pointer over the
 // picture area (the cell read-out, painting while the left button is held, panning with the
 // right); and loading a bitmap file into the middle of the field, and saving the field as one.
-// The arithmetic lives in pointer_geometry.h, picture_placement.h and
-// save_target.h. Painting and panning take the
-// field lock, so they interleave with a running job one cell or one pan at a time.
+// The arithmetic lives in pointer_geometry.h, picture_placement.h and save_target.h. Painting
+// and panning take the field lock, so they interleave with a running job one cell or one pan at
+// a time.
 #include <algorithm>
 #include <cassert>
 #include <variant>
