@@ -1,11 +1,15 @@
 // The replacing write on the Win32 file system, for what only Windows has: a file that another
-// program holds open without letting it be replaced, and symbolic links as the system makes
-// them. The cases both systems share are in tests/unit.
+// program holds open without letting it be replaced, symbolic links as the system makes them,
+// device names, and the cases whose setting only root can make outside the system: a full disk
+// and a folder the saving user may not write (tests/win32/root_save_test.sh makes them). The
+// cases both systems share are in tests/unit.
 #include "platform/win32/win32_api.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,21 @@
 #include "platform/win32/win32_text.h"
 
 namespace {
+
+// The names in a folder, sorted.
+std::vector<std::wstring> NamesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // A folder of its own for each test, gone afterwards, its files listed by name.
 struct Folder {
@@ -28,18 +47,7 @@ struct Folder {
     ::RemoveDirectoryW(path.c_str());
   }
   std::wstring File(const std::wstring& name) const { return path + L"\\" + name; }
-  std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
-  }
+  std::vector<std::wstring> Names() const { return NamesIn(path); }
 };
 
 void Put(const std::wstring& path, const std::string& contents) {
@@ -63,9 +71,30 @@ std::string Contents(const std::wstring& path) {
   return contents;
 }
 
-std::optional<CReplacingWriteFailure> Save(const std::wstring& path) {
-  const std::vector<std::uint8_t> bytes = {1, 2, 3};
+std::optional<CReplacingWriteFailure> Save(const std::wstring& path,
+                                           const std::vector<std::uint8_t>& bytes = {1, 2, 3}) {
   return WriteFileReplacing(win32::Narrow(path.c_str()), bytes, SystemFileSystem());
+}
+
+// Which file of its volume a path names, as the system numbers them; nothing when it names none.
+std::optional<std::uint64_t> FileIndexOf(const std::wstring& path) {
+  HANDLE file =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+  ::CloseHandle(file);
+  if (!known) return std::nullopt;
+  return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+// The folder that a harness prepared for a case and named in an environment variable, as a
+// Windows path; empty when the test runs without it.
+std::wstring FolderFromHarness(const wchar_t* variable) {
+  wchar_t value[MAX_PATH];
+  const DWORD n = ::GetEnvironmentVariableW(variable, value, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::wstring(value, n) : std::wstring();
 }
 
 // Held open by another program that shares it for reading and writing but not for deleting,
@@ -103,6 +132,73 @@ TEST(Win32ReplacingWrite, ASymbolicLinkLeadsTheSaveToItsTarget) {
   EXPECT_EQ(Contents(target), std::string("\1\2\3"));
   EXPECT_NE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
   EXPECT_EQ(folder.Names().size(), 2u);
+}
+
+// A device's name is no file to save to, bare as a user types it, with an extension, or in any
+// case of letters: each is refused for what it is.
+TEST(Win32ReplacingWrite, ADeviceNameIsRefusedAsNoPlainFile) {
+  for (const wchar_t* name : {L"NUL", L"nul", L"CON", L"COM1", L"NUL.bmp"}) {
+    SCOPED_TRACE(win32::Narrow(name));
+    const auto failure = Save(name);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->fault, ReplacingWriteFault::NotRegular);
+    EXPECT_EQ(failure->strayFile, "");
+  }
+}
+
+// A real full disk: a file system of 256 KiB that the harness mounts and names in
+// MOTTLE_TEST_FULL_DISK. The reason is the system's text for its error, the old file keeps its
+// bytes, and the temporary file is gone.
+TEST(Win32ReplacingWrite, AFullDiskKeepsTheOldFileAndSaysWhyInTheSystemsWords) {
+  const std::wstring disk = FolderFromHarness(L"MOTTLE_TEST_FULL_DISK");
+  if (disk.empty()) GTEST_SKIP() << "MOTTLE_TEST_FULL_DISK names no disk; the harness mounts one";
+  const std::wstring target = disk + L"\\field.bmp";
+  Put(target, "old");
+  const auto failure = Save(target, std::vector<std::uint8_t>(1 << 20, 0x5A));
+  ASSERT_TRUE(failure.has_value());
+  std::printf("a full disk: %s\n", failure->reason.c_str());
+  EXPECT_EQ(failure->fault, ReplacingWriteFault::System);
+  EXPECT_EQ(failure->reason, win32::SystemMessage(ERROR_DISK_FULL));
+  EXPECT_EQ(failure->strayFile, "");
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(NamesIn(disk), std::vector<std::wstring>{L"field.bmp"});
+}
+
+// A user who may not write the folder that the harness prepared and named in
+// MOTTLE_TEST_CLOSED_FOLDER, with this test run as that user: the user's own file is written
+// where it is, the same file with the new bytes; another user's file that this one may only read,
+// and a new file, are refused with the folder as the reason. Nothing else in the folder changes.
+TEST(Win32ReplacingWrite, AUserWhoMayNotWriteTheFolder) {
+  const std::wstring folder = FolderFromHarness(L"MOTTLE_TEST_CLOSED_FOLDER");
+  if (folder.empty()) {
+    GTEST_SKIP() << "MOTTLE_TEST_CLOSED_FOLDER names no folder; the harness prepares one";
+  }
+  const struct {
+    const wchar_t* name;
+    bool written;
+  } cases[] = {{L"users.bmp", true}, {L"others.bmp", false}, {L"new.bmp", false}};
+  const std::vector<std::wstring> names = NamesIn(folder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(win32::Narrow(c.name));
+    const std::wstring target = folder + L"\\" + c.name;
+    const std::string before = Contents(target);
+    const std::optional<std::uint64_t> index = FileIndexOf(target);
+    const auto failure = Save(target);
+    if (c.written) {
+      EXPECT_FALSE(failure.has_value()) << failure->reason;
+      EXPECT_EQ(Contents(target), std::string("\1\2\3"));
+      ASSERT_TRUE(index.has_value());
+      EXPECT_EQ(FileIndexOf(target), index) << "written where it is";
+      continue;
+    }
+    ASSERT_TRUE(failure.has_value());
+    std::printf("%s in a folder the user may not write: %s\n", win32::Narrow(c.name).c_str(),
+                failure->reason.c_str());
+    EXPECT_EQ(failure->fault, ReplacingWriteFault::FolderNotWritable);
+    EXPECT_EQ(failure->folder, win32::Narrow(folder.c_str()));
+    EXPECT_EQ(Contents(target), before);
+  }
+  EXPECT_EQ(NamesIn(folder), names);
 }
 
 }  // namespace
