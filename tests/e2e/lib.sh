@@ -520,6 +520,21 @@ interrupt_stroke() {
   [[ $how == pen-field ]] && set_pen 255 255 0
 }
 
+# The picture's signature once it has stopped changing: what closed over it (Wine's window menu
+# covers a part of it) may be painted again a while later on a loaded machine, and that repaint
+# is no stroke. Two shots 0.3 s apart must agree, within 10 s.
+settled_picture_sig() {
+  local deadline=$((SECONDS + 10)) last now
+  last=$(region_sig "$(snap "$1")" $PIC_L $PIC_T $PIC_W $PIC_H)
+  while ((SECONDS < deadline)); do
+    sleep 0.3
+    now=$(region_sig "$(snap "$1")" $PIC_L $PIC_T $PIC_W $PIC_H)
+    [[ $now == "$last" ]] && { echo "$now"; return 0; }
+    last=$now
+  done
+  fail "the picture kept changing after $1"
+}
+
 # check_interrupted_strokes "BUTTON HOW"...: after each interruption (interrupt_stroke) the
 # pointer moves over cells of the picture that no earlier case passed, with no button held, and
 # the picture and the cell read-out stay as they are without a button: the pen is up and the
@@ -536,8 +551,7 @@ check_interrupted_strokes() {
     read -r button how <<<"${!k}"
     interrupt_stroke "$button" "$how"
     park_pointer
-    sleep 0.2
-    before=$(region_sig "$(snap "before-moves-$k")" $PIC_L $PIC_T $PIC_W $PIC_H)
+    before=$(settled_picture_sig "before-moves-$k")
     for x in 100 106 112; do
       move_to $((PIC_L + x + 20 * k)) $((PIC_T + 150 + 5 * k))
       sleep 0.15
