@@ -24,11 +24,11 @@
 namespace {
 
 // Whether anything is at path: all but a name that is not there counts, so that a doubt keeps
-// what may be there.
+// what may be there. The file is only examined, as a save examines its target, never opened.
 bool Exists(const std::string& path) {
-  const auto opened = SystemFileSystem().OpenForReading(path);
-  const auto* failure = std::get_if<CFileFailure>(&opened);
-  return failure == nullptr || failure->fault != PictureFileFault::NoSuchFile;
+  const auto examined = SystemFileSystem().ExamineTarget(path);
+  const auto* target = std::get_if<CSaveTarget>(&examined);
+  return target == nullptr || target->kind != CSaveTarget::Kind::Absent;
 }
 
 }  // namespace
