@@ -329,7 +329,11 @@ void CALLBACK ReadPoppedMenu(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
+// The real pointer is parked in the screen's corner, away from where a window opens: a case
+// that left it over the picture would give the next window a move report, and a read-out,
+// that no input of that case made.
 INT_PTR CWin32WindowDriver::Run(const std::function<void()>& script) {
+  ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   m_s.beforeShow = [this](HWND) {
     m_last = m_s.Window();
     if (beforeShow) beforeShow();
