@@ -1,11 +1,13 @@
-// The services that are not tied to one window: running a dialog modally, worker threads and
-// reading bitmap files. One implementation is installed for the life of the program.
+// The services that are not tied to one window: running a dialog modally, worker threads,
+// reading bitmap files and the system's picture codecs. One implementation is installed for the
+// life of the program.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "picture/picture.h"
+#include "picture/picture_codec.h"
 #include "platform/window_types.h"
 
 class CDialog;
@@ -22,6 +24,8 @@ class IPlatform {
   virtual bool BeginThread(AFX_THREADPROC proc, void* param, int priority) = 0;
   // Reads a BMP file, at most maxPixels pixels.
   virtual CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) = 0;
+  // The system's own decoders and encoder for the picture formats other than BMP.
+  virtual IPictureCodec& PictureCodec() = 0;
   // Shows the program's help, or tells the user there is none.
   virtual void ShowHelp(const std::string& appName) = 0;
 };

@@ -11,6 +11,9 @@ constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr UINT IDM_SAVE_IMAGE = 0x0030;
 constexpr UINT IDM_GOTO = 0x0040;
+constexpr UINT IDM_PASTE_PICTURE = 0x0050;
+constexpr UINT IDM_COPY_PICTURE = 0x0060;
+constexpr UINT IDM_FIT_PICTURES = 0x0070;
 // The standard Save command, which Ctrl+S sends.
 constexpr UINT ID_FILE_SAVE = 0xE103;
 // Posted by the first Reset to load the picture named at start-up; no control sends it.

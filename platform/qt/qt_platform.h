@@ -7,13 +7,18 @@
 #include <QCoreApplication>
 
 #include "platform/qt/qt_dialog_window.h"
+#include "platform/qt/qt_picture_codec.h"
 #include "platform/window_platform.h"
 
 class CQtPlatform : public CWindowPlatform<CQtDialogWindow> {
  public:
   CQtPlatform();
   CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
+  IPictureCodec& PictureCodec() override { return m_codec; }
 
  protected:
   void ServeEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
+ private:
+  CQtPictureCodec m_codec;
 };

@@ -99,6 +99,27 @@ bool CRecordingPlatform::BeginThread(AFX_THREADPROC proc, void* param, int prior
   return true;
 }
 
+namespace {
+
+// The codec of a platform that reads no format but BMP.
+class CNoPictureCodec : public IPictureCodec {
+ public:
+  std::optional<std::string> Decode(std::span<const std::uint8_t>, const CDecodeRequest&,
+                                    IPictureRows&) override {
+    return std::string("it is not a BMP picture");
+  }
+  std::variant<std::vector<std::uint8_t>, std::string> EncodePng(const CLoadedImage&) override {
+    return std::string("PNG pictures cannot be written");
+  }
+};
+
+}  // namespace
+
+IPictureCodec& CRecordingPlatform::PictureCodec() {
+  static CNoPictureCodec none;
+  return m_codec != nullptr ? *m_codec : none;
+}
+
 CImageLoadResult CRecordingPlatform::LoadBitmapFile(const std::string& path,
                                                     std::int64_t maxPixels) {
   if (m_loader) return m_loader(path, maxPixels);

@@ -41,10 +41,14 @@ class CRecordingPlatform : public IPlatform {
     m_loader = std::move(loader);
   }
 
+  // The codec PictureCodec answers; without one, every picture that is not a BMP is refused.
+  void SetPictureCodec(IPictureCodec* codec) { m_codec = codec; }
+
   INT_PTR RunModal(CDialog& dialog) override;
   bool BeginThread(AFX_THREADPROC proc, void* param, int priority) override;
   CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
   void ShowHelp(const std::string&) override { ++m_helpShown; }
+  IPictureCodec& PictureCodec() override;
 
  private:
   // Puts a window on top of the open ones: the jobs started now are its own.
@@ -66,4 +70,5 @@ class CRecordingPlatform : public IPlatform {
   std::function<void(CRecordingNativeWindow&)> m_modalScript;
   int m_helpShown = 0;
   std::function<CImageLoadResult(const std::string&, std::int64_t)> m_loader;
+  IPictureCodec* m_codec = nullptr;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/win32_dialog_window.h"
+#include "platform/win32/win32_picture_codec.h"
 #include "platform/window_platform.h"
 
 class CWin32Platform : public CWindowPlatform<CWin32DialogWindow> {
@@ -11,7 +12,11 @@ class CWin32Platform : public CWindowPlatform<CWin32DialogWindow> {
   CWin32Platform();
 
   CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
+  IPictureCodec& PictureCodec() override { return m_codec; }
 
  protected:
   void ServeEvents() override;
+
+ private:
+  CWin32PictureCodec m_codec;
 };
