@@ -134,16 +134,39 @@ void CAutomatonDlg::OnLoadImage() {
 }
 
 void CAutomatonDlg::LoadPicture(const std::string& path) {
-  const CImageLoadResult loaded = GetPlatform()->LoadBitmapFile(path, MAX_IMPORT_PIXELS);
+  ShowLoadedPicture(GetPlatform()->LoadBitmapFile(path, MAX_IMPORT_PIXELS), path);
+}
+
+CPictureRequest CAutomatonDlg::PictureRequest() const {
+  CPictureRequest request;
+  request.fieldWidth = m_width;
+  request.fieldHeight = m_height;
+  request.fit = m_fitPictures;
+  return request;
+}
+
+void CAutomatonDlg::ShowLoadedPicture(const CImageLoadResult& loaded, const std::string& name) {
   if (!loaded.ok) {
     const CWinApp* app = AfxGetApp();
-    MessageBox(LoadFailureMessage(path, loaded.error),
+    MessageBox(LoadFailureMessage(name, loaded.error),
                app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
     return;
   }
   CTicketLock lock(m_fieldLock);
   PlaceImage(loaded.image);
   RedrawView();
+}
+
+void CAutomatonDlg::LoadDroppedItems(const std::vector<CDroppedItem>& items) {
+  if (!items.empty() && items.front().local) LoadPicture(items.front().text);
+}
+
+void CAutomatonDlg::OnPastePicture() {}
+
+void CAutomatonDlg::OnCopyPicture() {}
+
+void CAutomatonDlg::OnFitPictures() {
+  m_fitPictures = !m_fitPictures;
 }
 
 // One generation whole: a job holds the lock for one generation at most, so the copy waits at

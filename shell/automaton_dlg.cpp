@@ -158,6 +158,12 @@ void CAutomatonDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     about.DoModal();
   } else if ((nID & 0xFFF0) == IDM_SAVE_IMAGE) {
     OnSaveImage();
+  } else if ((nID & 0xFFF0) == IDM_PASTE_PICTURE) {
+    OnPastePicture();
+  } else if ((nID & 0xFFF0) == IDM_COPY_PICTURE) {
+    OnCopyPicture();
+  } else if ((nID & 0xFFF0) == IDM_FIT_PICTURES) {
+    OnFitPictures();
   } else {
     CDialog::OnSysCommand(nID, lParam);
   }

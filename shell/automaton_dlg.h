@@ -15,9 +15,13 @@
 #include <span>
 #include <string>
 
+#include <vector>
+
 #include "core/cell_grid.h"
 #include "jobs/control_locking.h"
+#include "picture/picture_decode.h"
 #include "platform/dialog.h"
+#include "platform/dropped_item.h"
 #include "platform/gdi.h"
 #include "platform/platform.h"
 #include "platform/resource_lookup.h"
@@ -129,6 +133,19 @@ class CAutomatonDlg : public CDialog {
   // Nothing for none; an empty name is loaded, and refused, as any name that names no file.
   void SetStartPicture(std::optional<std::string> path);
   void OnLoadStartPicture() EXCLUDES(m_fieldLock);
+  // What a picture is read for now: the live area, and whether one larger is fitted into it.
+  CPictureRequest PictureRequest() const;
+  // Places a picture read from name (a path, or the words for where it came from) into the
+  // middle of the field and redraws, or tells the user why it could not be read.
+  void ShowLoadedPicture(const CImageLoadResult& loaded, const std::string& name)
+      EXCLUDES(m_fieldLock);
+  // Loads what was dropped on the window, or copied as files, as Load image loads a file.
+  void LoadDroppedItems(const std::vector<CDroppedItem>& items) EXCLUDES(m_fieldLock);
+  // The window menu's picture entries: paste the clipboard's picture, copy the field to it,
+  // and fit pictures larger than the field into it or not.
+  void OnPastePicture() EXCLUDES(m_fieldLock);
+  void OnCopyPicture() EXCLUDES(m_fieldLock);
+  void OnFitPictures();
   // Copies a picture centred into the live area, dropping what falls outside it.
   void PlaceImage(const CLoadedImage& image) REQUIRES(m_fieldLock);
   // Writes the live cells to a BMP file the user names, also while a job runs.
@@ -186,6 +203,8 @@ class CAutomatonDlg : public CDialog {
   // Set by the user-interface thread before the first Reset ends; taken at the end of that
   // Reset's job (RunJob), which then leaves unlocking the controls to the picture's load.
   std::atomic<bool> m_startPictureDue{false};
+  // UI thread: the window menu's "Fit pictures to the field" is checked.
+  bool m_fitPictures = false;
   // Under m_fieldLock: the generation the Go-to job is to reach, set before it starts.
   std::int64_t m_goToTarget GUARDED_BY(m_fieldLock) = 0;
   // UI thread: the window-menu table that the About-entry step appends (main_window_tables.h;
