@@ -72,6 +72,18 @@ done
 provided=$(sed -n 's|^ *<mediatype>\(.*\)</mediatype>$|\1;|p' "$metainfo" | tr -d '\n')
 [[ $provided == "${MIME_LINE#MimeType=}" ]] ||
   fail "the metainfo provides the media types '$provided', not the desktop entry's"
+# The manual page reads without a warning of the formatter, and names each entry the program
+# adds to the window menu, as its table lists them (without a mnemonic's "&").
+page=$prefix/share/man/man1/Mottle.1.gz
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$tmp/man.err" >/dev/null ||
+  fail "man cannot format $page"
+[[ ! -s "$tmp/man.err" ]] || { cat "$tmp/man.err" >&2; fail "the manual page has warnings"; }
+sed -n '/MAIN_WINDOW_MENU\[\] = {/,/^};/s/^ *{[A-Z_]*, "\([^"]*\)".*/\1/p' \
+  "$here/../../shell/main_window_tables.h" | tr -d '&' >"$tmp/entries"
+[[ -s "$tmp/entries" ]] || fail "no window-menu entries found in shell/main_window_tables.h"
+while IFS= read -r menu_entry; do
+  zcat "$page" | grep -qF "$menu_entry" || fail "the manual page does not name \"$menu_entry\""
+done <"$tmp/entries"
 icon_bytes=0
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/$APP_ID.png
@@ -82,7 +94,8 @@ done
 # Compressed, the icons take a few kilobytes; stored as raw pixels they would take 350.
 ((icon_bytes <= 60 * 1024)) || fail "the icons take $icon_bytes bytes, more than 60 KB"
 pass "desktop-file-validate and appstreamcli validate --no-net pass; the entry and the metainfo" \
-  "list the pictures' types; icons are PNG at their sizes, $icon_bytes bytes together"
+  "list the pictures' types; the manual page names the $(wc -l <"$tmp/entries") window-menu" \
+  "entries; icons are PNG at their sizes, $icon_bytes bytes together"
 
 # The Debian package.
 cmake --build "$build" --target package >"$tmp/cpack.log" 2>&1 ||
