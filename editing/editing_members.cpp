@@ -129,7 +129,7 @@ void CAutomatonDlg::PlaceImage(const CLoadedImage& image) {
 }
 
 void CAutomatonDlg::OnLoadImage() {
-  const std::optional<std::string> path = Backend()->GetOpenFileName();
+  const std::optional<std::string> path = Backend()->GetOpenFileName(OPEN_FILE_TYPES);
   if (path) LoadPicture(*path);
 }
 

@@ -88,12 +88,14 @@ class INativeWindow {
   // The system's own modal dialogs, owned by this window.
   virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
   virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
-  // The file dialog: the path of a file to read, or with save the path of one to write, where
-  // suggestedName is offered, the types are listed by name with the first chosen, a name typed
-  // without an extension gets the chosen type's, and the dialog asks before it takes a file
-  // that exists under the name so made. A dialog to read lists every file and gives no types.
-  virtual std::optional<CFileChoice> GetFileName(bool save, std::string_view suggestedName,
-                                                 std::span<const CFileType> types) = 0;
+  // The file dialog to read: the path of a file, the types listed by name with the first
+  // chosen, each showing the files of its extensions. The path need not name a file that exists.
+  virtual std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) = 0;
+  // The file dialog to write: the path of a file, where suggestedName is offered, the types are
+  // listed by name with the first chosen, a name typed without an extension gets the chosen
+  // type's, and the dialog asks before it takes a file that exists under the name so made.
+  virtual std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
+                                                     std::span<const CFileType> types) = 0;
 
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;

@@ -81,7 +81,8 @@ class IWindowBackend {
   // Modal services owned by this window.
   virtual int MessageBox(std::string_view text, std::string_view caption, UINT type) = 0;
   virtual std::optional<COLORREF> ChooseColor(COLORREF initial) = 0;
-  virtual std::optional<std::string> GetOpenFileName() = 0;
+  // The path of a file to read, with the types listed by name, the first chosen at the start.
+  virtual std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) = 0;
   // The path of a file to write, suggestedName offered, with the type chosen among types, which
   // the dialog lists by name, the first chosen at the start. A name typed without an extension
   // gets the chosen type's, and a file that exists under the name so made is chosen only once

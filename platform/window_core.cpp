@@ -389,15 +389,13 @@ std::optional<COLORREF> CWindowCore::ChooseColor(COLORREF initial) {
   return m_native.ChooseColor(initial);
 }
 
-std::optional<std::string> CWindowCore::GetOpenFileName() {
-  std::optional<CFileChoice> chosen = m_native.GetFileName(false, {}, {});
-  if (!chosen) return std::nullopt;
-  return std::move(chosen->path);
+std::optional<std::string> CWindowCore::GetOpenFileName(std::span<const COpenFileType> types) {
+  return m_native.GetOpenFileName(types);
 }
 
 std::optional<CFileChoice> CWindowCore::GetSaveFileName(std::string_view suggestedName,
                                                         std::span<const CFileType> types) {
-  return m_native.GetFileName(true, suggestedName, types);
+  return m_native.GetSaveFileName(suggestedName, types);
 }
 
 void CWindowCore::OnWake() {

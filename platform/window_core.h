@@ -129,7 +129,7 @@ class CWindowCore : public IWindowBackend {
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-  std::optional<std::string> GetOpenFileName() override;
+  std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
   std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
                                              std::span<const CFileType> types) override;
   void EndDialog(int result) override;

@@ -1,6 +1,6 @@
 // The main window's tables: the entries of its window menu, which go between the separator and
-// "&About Mottle..." in this order, its shortcuts, and the types Save image writes. A new entry,
-// key or type is a row here.
+// "&About Mottle..." in this order, its shortcuts, the types Save image writes and the types
+// Load image lists. A new entry, key or type is a row here.
 #pragma once
 
 #include "platform/file_type.h"
@@ -24,4 +24,13 @@ inline constexpr CShortcut MAIN_SHORTCUTS[] = {
 // start and names the file offered.
 inline constexpr CFileType SAVE_FILE_TYPES[] = {
     {"BMP picture (*.bmp)", ".bmp"},
+};
+
+// The types Load image lists, the first chosen at the start. A picture is told by its content,
+// never by its name, so the list only helps to find one: every other file stays one choice
+// away under "All files".
+inline constexpr std::string_view PICTURE_EXTENSIONS[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif"};
+inline constexpr COpenFileType OPEN_FILE_TYPES[] = {
+    {"Pictures (*.bmp *.png *.jpg *.jpeg *.gif)", PICTURE_EXTENSIONS},
+    {"All files (*)", {}},
 };

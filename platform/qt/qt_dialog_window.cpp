@@ -24,6 +24,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -423,38 +424,59 @@ std::optional<COLORREF> CQtDialogWindow::ChooseColor(COLORREF initial) {
              static_cast<std::uint8_t>(c.blue()));
 }
 
-// Qt's own dialog asks before an existing file is chosen to save over. It appends the default
-// suffix to a name with no dot before it asks, so the question is about the name it returns;
-// the suffix follows the type chosen.
-std::optional<CFileChoice> CQtDialogWindow::GetFileName(bool save, std::string_view name,
-                                                        std::span<const CFileType> types) {
-  QFileDialog dialog(this);
+namespace {
+
+// Runs Qt's own file dialog over owner in this mode, with the name filters listed and the
+// first chosen; prepare adds what the mode needs. Answers with the path taken and the index of
+// the filter chosen. The chosen file need not exist: a typed name that cannot be read is
+// reported on loading.
+std::optional<CFileChoice> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode,
+                                         const QStringList& filters,
+                                         const std::function<void(QFileDialog&)>& prepare) {
+  QFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   CNameOnlyIconProvider icons;
   dialog.setIconProvider(&icons);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // The chosen file need not exist: a typed name that cannot be read is reported on loading.
+  dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
-  QStringList filters;
-  for (const CFileType& type : types) filters.append(ToQString(type.name));
-  if (filters.isEmpty()) {
-    dialog.setNameFilter(QStringLiteral("*"));
-  } else {
-    dialog.setNameFilters(filters);
-    const auto suffixOf = [&](qsizetype index) {
-      return ToQString(types[static_cast<std::size_t>(index)].extension).remove(0, 1);
-    };
-    dialog.setDefaultSuffix(suffixOf(0));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-      if (const qsizetype index = filters.indexOf(filter); index >= 0)
-        dialog.setDefaultSuffix(suffixOf(index));
-    });
-  }
-  dialog.selectFile(ToQString(name));
+  dialog.setNameFilters(filters);
+  prepare(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
   return CFileChoice{dialog.selectedFiles().constFirst().toStdString(),
                      static_cast<std::size_t>(std::max<qsizetype>(chosen, 0))};
+}
+
+}  // namespace
+
+// Qt reads each filter's patterns from the parentheses its name ends in.
+std::optional<std::string> CQtDialogWindow::GetOpenFileName(std::span<const COpenFileType> types) {
+  QStringList filters;
+  for (const COpenFileType& type : types) filters.append(ToQString(type.name));
+  std::optional<CFileChoice> chosen =
+      RunFileDialog(this, QFileDialog::AcceptOpen, filters, [](QFileDialog&) {});
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
+}
+
+// Qt's own dialog asks before an existing file is chosen to save over. It appends the default
+// suffix to a name with no dot before it asks, so the question is about the name it returns;
+// the suffix follows the type chosen.
+std::optional<CFileChoice> CQtDialogWindow::GetSaveFileName(std::string_view name,
+                                                            std::span<const CFileType> types) {
+  QStringList filters;
+  for (const CFileType& type : types) filters.append(ToQString(type.name));
+  const auto suffixOf = [&](qsizetype index) {
+    return ToQString(types[static_cast<std::size_t>(index)].extension).remove(0, 1);
+  };
+  return RunFileDialog(this, QFileDialog::AcceptSave, filters, [&](QFileDialog& dialog) {
+    if (!types.empty()) dialog.setDefaultSuffix(suffixOf(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+      if (const qsizetype index = filters.indexOf(filter); index >= 0)
+        dialog.setDefaultSuffix(suffixOf(index));
+    });
+    dialog.selectFile(ToQString(name));
+  });
 }
 
 void CQtDialogWindow::closeEvent(QCloseEvent* event) {

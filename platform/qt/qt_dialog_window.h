@@ -68,8 +68,9 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void DefaultSysCommand(UINT nID, LPARAM lParam) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-  std::optional<CFileChoice> GetFileName(bool save, std::string_view name,
-                                         std::span<const CFileType> types) override;
+  std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
+  std::optional<CFileChoice> GetSaveFileName(std::string_view name,
+                                             std::span<const CFileType> types) override;
   void Hide() override { hide(); }
   void EndModal(int result) override { done(result); }
 

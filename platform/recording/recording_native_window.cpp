@@ -218,13 +218,16 @@ std::optional<COLORREF> CRecordingNativeWindow::ChooseColor(COLORREF initial) {
 
 // The answers are taken as given: the scripted path is what the user's dialog returned, so a
 // name without an extension stays without one, as a dialog with no default suffix returns it.
-std::optional<CFileChoice> CRecordingNativeWindow::GetFileName(bool save,
-                                                               std::string_view suggestedName,
-                                                               std::span<const CFileType> types) {
-  if (!save) {
-    if (!m_fileAnswer) return std::nullopt;
-    return CFileChoice{*m_fileAnswer};
-  }
+std::optional<std::string> CRecordingNativeWindow::GetOpenFileName(
+    std::span<const COpenFileType> types) {
+  m_openTypes.assign(types.size(), {});
+  std::transform(types.begin(), types.end(), m_openTypes.begin(),
+                 [](const COpenFileType& type) { return std::string(type.name); });
+  return m_fileAnswer;
+}
+
+std::optional<CFileChoice> CRecordingNativeWindow::GetSaveFileName(
+    std::string_view suggestedName, std::span<const CFileType> types) {
   m_suggestedName = suggestedName;
   m_offeredTypes.assign(types.size(), {});
   std::transform(types.begin(), types.end(), m_offeredTypes.begin(),

@@ -111,6 +111,8 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void AnswerColor(std::optional<COLORREF> answer) { m_colorAnswer = answer; }
   std::optional<COLORREF> LastColorInitial() const { return m_colorInitial; }
   void AnswerOpenFile(std::optional<std::string> answer) { m_fileAnswer = std::move(answer); }
+  // The names of the types the last open dialog listed.
+  std::vector<std::string> LastOpenTypes() const { return m_openTypes; }
   // The save dialog's answer: the path taken, or none for a cancel, and the index of the type
   // chosen in its list.
   void AnswerSaveFile(std::optional<std::string> path, std::size_t type = 0) {
@@ -161,8 +163,9 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   void DefaultSysCommand(UINT, LPARAM) override {}
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
-  std::optional<CFileChoice> GetFileName(bool save, std::string_view suggestedName,
-                                         std::span<const CFileType> types) override;
+  std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
+  std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
+                                             std::span<const CFileType> types) override;
   void Hide() override { m_hidden = true; }
   void EndModal(int result) override { m_ended = result; }
 
@@ -216,6 +219,7 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::optional<CFileChoice> m_saveAnswer;
   std::string m_suggestedName;
   std::vector<std::string> m_offeredTypes;
+  std::vector<std::string> m_openTypes;
 
   // Wake-ups come from any thread: how many were posted, and whether one waits to be served.
   std::atomic<int> m_wakes{0};

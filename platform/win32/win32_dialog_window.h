@@ -59,8 +59,9 @@ class CWin32DialogWindow : public INativeWindow {
   void CheckSystemMenuRadioItem(UINT first, UINT last, UINT chosen) override;
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
-  std::optional<CFileChoice> GetFileName(bool save, std::string_view name,
-                                         std::span<const CFileType> types) override;
+  std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
+  std::optional<CFileChoice> GetSaveFileName(std::string_view name,
+                                             std::span<const CFileType> types) override;
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
 
@@ -86,6 +87,11 @@ class CWin32DialogWindow : public INativeWindow {
   // p in the client's real pixels; the core hears it at the standard scale.
   void ReportPointer(UINT message, WPARAM keys, CPoint p);
   HWND Item(int id) const;
+  // The system's file dialog with this filter, offering name, and with save a default
+  // extension; the path taken and the index of the filter chosen.
+  std::optional<CFileChoice> RunFileDialog(bool save, std::string_view name,
+                                           const std::wstring& filter,
+                                           const std::wstring& defaultExtension);
   WIN_HICON SystemIcon(HICON icon, bool big);
 
   static constexpr int STANDARD_DPI = 96;

@@ -27,45 +27,68 @@ std::optional<COLORREF> CWin32DialogWindow::ChooseColor(COLORREF initial) {
 
 namespace {
 
-// The system's filter: each type's name and its pattern, each ended by a null, and the list
-// ended by one more.
-std::wstring FilterOf(std::span<const CFileType> types) {
-  std::wstring filter;
-  for (const CFileType& type : types) {
-    filter.append(win32::Widen(type.name)).push_back(L'\0');
-    filter.append(L"*").append(win32::Widen(type.extension)).push_back(L'\0');
-  }
-  filter.push_back(L'\0');
-  return filter;
+// The system's filter: each type's name and its patterns, each ended by a null, and the list
+// ended by one more. Patterns are separated by semicolons.
+void AppendFilter(std::wstring& filter, std::string_view name, std::wstring_view patterns) {
+  filter.append(win32::Widen(name)).push_back(L'\0');
+  filter.append(patterns).push_back(L'\0');
 }
 
 }  // namespace
 
+// "*.*" shows every file, also one without an extension, which the system's filter spells so.
+std::optional<std::string> CWin32DialogWindow::GetOpenFileName(
+    std::span<const COpenFileType> types) {
+  std::wstring filter;
+  for (const COpenFileType& type : types) {
+    std::wstring patterns;
+    for (const std::string_view extension : type.extensions) {
+      if (!patterns.empty()) patterns.push_back(L';');
+      patterns.append(L"*").append(win32::Widen(extension));
+    }
+    AppendFilter(filter, type.name, patterns.empty() ? std::wstring(L"*.*") : patterns);
+  }
+  filter.push_back(L'\0');
+  std::optional<CFileChoice> chosen = RunFileDialog(false, {}, filter, {});
+  if (!chosen) return std::nullopt;
+  return std::move(chosen->path);
+}
+
 // The save dialog offers the suggested name and the types in "Files of type". A name typed
 // without an extension gets the chosen type's before the dialog asks whether to replace a file,
-// so the question is about the name it returns.
-std::optional<CFileChoice> CWin32DialogWindow::GetFileName(bool save, std::string_view name,
-                                                           std::span<const CFileType> types) {
+// so the question is about the name it returns. The system appends the chosen filter's
+// extension; the default extension only says that it is to append one, and is the first
+// type's for a filter it cannot take an extension from.
+std::optional<CFileChoice> CWin32DialogWindow::GetSaveFileName(std::string_view name,
+                                                               std::span<const CFileType> types) {
+  std::wstring filter;
+  for (const CFileType& type : types)
+    AppendFilter(filter, type.name, L"*" + win32::Widen(type.extension));
+  filter.push_back(L'\0');
+  const std::wstring defaultExtension =
+      types.empty() ? std::wstring() : win32::Widen(types.front().extension.substr(1));
+  std::optional<CFileChoice> chosen = RunFileDialog(true, name, filter, defaultExtension);
+  if (chosen && chosen->type >= types.size()) chosen->type = 0;
+  return chosen;
+}
+
+std::optional<CFileChoice> CWin32DialogWindow::RunFileDialog(bool save, std::string_view name,
+                                                             const std::wstring& filter,
+                                                             const std::wstring& defaultExtension) {
   std::vector<wchar_t> file(std::max<std::size_t>(m_fileNameCapacity, 2), L'\0');
   const std::wstring suggested = win32::Widen(name).substr(0, file.size() - 1);
   std::copy(suggested.begin(), suggested.end(), file.begin());
-  const std::wstring filter = FilterOf(types);
-  // The system appends the chosen filter's extension; the default extension only says that it
-  // is to append one, and is the first type's for a filter it cannot take an extension from.
-  const std::wstring defaultExtension =
-      types.empty() ? std::wstring() : win32::Widen(types.front().extension.substr(1));
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = m_hwnd;
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = static_cast<DWORD>(file.size());
-  if (!types.empty()) {
+  if (filter.size() > 1) {
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
-    ofn.lpstrDefExt = defaultExtension.c_str();
   }
-  // Reading lists every file, and the chosen file need not exist: a typed name that cannot be
-  // read is reported on loading.
+  if (!defaultExtension.empty()) ofn.lpstrDefExt = defaultExtension.c_str();
+  // The chosen file need not exist: a typed name that cannot be read is reported on loading.
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : 0);
   if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
     // A name that does not fit is never taken cut short: the user is told, and nothing loads.
@@ -78,5 +101,5 @@ std::optional<CFileChoice> CWin32DialogWindow::GetFileName(bool save, std::strin
   }
   file.back() = L'\0';
   const std::size_t chosen = ofn.nFilterIndex > 0 ? ofn.nFilterIndex - 1 : 0;
-  return CFileChoice{win32::Narrow(file.data()), chosen < types.size() ? chosen : 0};
+  return CFileChoice{win32::Narrow(file.data()), chosen};
 }

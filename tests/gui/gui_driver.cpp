@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -22,6 +24,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/gui/gui_session.h"
@@ -426,18 +429,38 @@ class CQtWindowDriver : public IWindowDriver {
       name->setText(text);
     }
   }
-  std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
-                                                   std::optional<std::string> path) override {
+  // The entries of the dialog's list of types, from the top.
+  static std::vector<std::string> ListedTypes(const QFileDialog& dialog) {
+    std::vector<std::string> listed;
+    if (const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      for (int k = 0; k < types->count(); ++k) listed.push_back(types->itemText(k).toStdString());
+    }
+    return listed;
+  }
+  // Chooses the entry of this name in the dialog's list of types, as a click on it would.
+  static void ChooseType(QFileDialog& dialog, const std::string& type) {
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr) << "the dialog has no list of types";
+    const int index = types->findText(QString::fromStdString(type));
+    ASSERT_GE(index, 0) << "the list of types has no " << type;
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+  }
+  std::optional<FileDialogSeen> ChooseFileInDialog(
+      const std::function<void()>& open, std::optional<std::string> path,
+      const std::optional<std::string>& type = std::nullopt) override {
     FileDialogSeen seen;
     const bool shown = WithModal<QFileDialog>(open, [&](QFileDialog& dialog) {
       EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
       EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
       seen.caption = dialog.windowTitle().toStdString();
+      seen.types = ListedTypes(dialog);
       seen.ownedByMain = TransientFor(dialog, W());
       if (!path) {
         dialog.reject();
         return;
       }
+      if (type) ChooseType(dialog, *type);
       TypePath(dialog, *path);
       // QFileDialog keeps its accept() protected; the dialog's public one reaches it.
       static_cast<QDialog&>(dialog).accept();
@@ -446,6 +469,48 @@ class CQtWindowDriver : public IWindowDriver {
     });
     if (!shown) return std::nullopt;
     return seen;
+  }
+  // The names the dialog's list shows: its rows under the folder shown that it offers, read once
+  // the folder's listing has loaded.
+  std::optional<std::vector<std::string>> FilesListedInDialog(const std::function<void()>& open,
+                                                              const std::string& folder,
+                                                              const std::string& type) override {
+    std::vector<std::string> names;
+    const bool shown = WithModal<QFileDialog>(open, [&](QFileDialog& dialog) {
+      auto* model = dialog.findChild<QFileSystemModel*>();
+      auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+      if (model == nullptr || list == nullptr) {
+        ADD_FAILURE() << "the dialog has no file list";
+        dialog.reject();
+        return;
+      }
+      bool loaded = false;
+      const QString path = QString::fromStdString(folder);
+      QObject::connect(
+          model, &QFileSystemModel::directoryLoaded, &dialog, [&](const QString& done) {
+            loaded = loaded ||
+                     QFileInfo(done).canonicalFilePath() == QFileInfo(path).canonicalFilePath();
+          });
+      dialog.setDirectory(path);
+      // A folder an earlier dialog listed is known to the model already: it has its rows at once
+      // and is not loaded again.
+      EXPECT_TRUE(WaitUntil([&] { return loaded || model->rowCount(model->index(path)) > 0; }))
+          << "the folder was not listed";
+      ChooseType(dialog, type);
+      // The list filters the model's rows again after the type changed.
+      ServeEventsFor(200);
+      const QModelIndex root = list->rootIndex();
+      const QAbstractItemModel* shownRows = list->model();
+      for (int row = 0; row < shownRows->rowCount(root); ++row) {
+        const QModelIndex index = shownRows->index(row, 0, root);
+        if (shownRows->flags(index) & Qt::ItemIsEnabled)
+          names.push_back(index.data().toString().toStdString());
+      }
+      std::sort(names.begin(), names.end());
+      dialog.reject();
+    });
+    if (!shown) return std::nullopt;
+    return names;
   }
   std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
                                                  std::optional<std::string> path) override {
@@ -456,10 +521,7 @@ class CQtWindowDriver : public IWindowDriver {
       EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
       if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         seen.suggestedName = name->text().toStdString();
-      if (const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-        for (int k = 0; k < types->count(); ++k)
-          seen.types.push_back(types->itemText(k).toStdString());
-      }
+      seen.types = ListedTypes(dialog);
       seen.ownedByMain = TransientFor(dialog, W());
       if (!path) {
         dialog.reject();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a user installs: `cmake --install` into a fresh prefix gives exactly the expected files,
-# whose desktop entry and AppStream metadata validate; `make package` gives a Debian package
-# with those files under /usr, the expected control fields and no lintian error; and Mottle,
-# from the prefix and from the package's files, starts on a private X server and ends by Esc.
+# whose desktop entry and AppStream metadata validate and name the media types of the pictures
+# Mottle reads; `make package` gives a Debian package with those files under /usr, the expected
+# control fields and no lintian error; and Mottle, from the prefix and from the package's files,
+# starts on a private X server and ends by Esc.
 #   install_test.sh BUILD_DIR   (the build must be up to date)
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -47,12 +48,42 @@ pass "cmake --install gives exactly the $(wc -l <"$tmp/expected") expected files
 
 entry=$prefix/share/applications/$APP_ID.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
-# A file manager opens BMP files with it, and the taskbar matches the window to the entry.
-for line in 'Exec=Mottle %f' 'MimeType=image/bmp;image/x-bmp;image/x-ms-bmp;' 'StartupWMClass=Mottle'; do
+# A file manager opens the pictures Mottle reads with it, and the taskbar matches the window to
+# the entry.
+readonly MIME_LINE='MimeType=image/png;image/jpeg;image/gif;image/bmp;image/x-bmp;image/x-ms-bmp;'
+for line in 'Exec=Mottle %f' "$MIME_LINE" 'StartupWMClass=Mottle'; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
 done
-appstreamcli validate --no-net "$prefix/share/metainfo/$APP_ID.metainfo.xml" >"$tmp/appstream" 2>&1 ||
+metainfo=$prefix/share/metainfo/$APP_ID.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$tmp/appstream" 2>&1 ||
   { cat "$tmp/appstream" >&2; fail "appstreamcli rejects the metainfo"; }
+# The system names each kind of picture by one of the entry's types: the first bytes of a PNG, a
+# JPEG, a GIF and a BMP, as the desktop's own type detection reads them.
+printf '\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0' >"$tmp/sample.png"
+printf '\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0' >"$tmp/sample.jpg"
+printf 'GIF89a\x01\0\x01\0\0\0\0' >"$tmp/sample.gif"
+printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0' >"$tmp/sample.bmp"
+for sample in "$tmp"/sample.*; do
+  type=$(file --brief --mime-type "$sample")
+  [[ ";${MIME_LINE#MimeType=}" == *";$type;"* ]] ||
+    fail "the system names $(basename "$sample") $type, which the desktop entry does not list"
+done
+# The metadata says Mottle opens exactly the types the entry lists.
+provided=$(sed -n 's|^ *<mediatype>\(.*\)</mediatype>$|\1;|p' "$metainfo" | tr -d '\n')
+[[ $provided == "${MIME_LINE#MimeType=}" ]] ||
+  fail "the metainfo provides the media types '$provided', not the desktop entry's"
+# The manual page reads without a warning of the formatter, and names each entry the program
+# adds to the window menu, as its table lists them (without a mnemonic's "&").
+page=$prefix/share/man/man1/Mottle.1.gz
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$tmp/man.err" >/dev/null ||
+  fail "man cannot format $page"
+[[ ! -s "$tmp/man.err" ]] || { cat "$tmp/man.err" >&2; fail "the manual page has warnings"; }
+sed -n '/MAIN_WINDOW_MENU\[\] = {/,/^};/s/^ *{[A-Z_]*, "\([^"]*\)".*/\1/p' \
+  "$here/../../shell/main_window_tables.h" | tr -d '&' >"$tmp/entries"
+[[ -s "$tmp/entries" ]] || fail "no window-menu entries found in shell/main_window_tables.h"
+while IFS= read -r menu_entry; do
+  zcat "$page" | grep -qF "$menu_entry" || fail "the manual page does not name \"$menu_entry\""
+done <"$tmp/entries"
 icon_bytes=0
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/$APP_ID.png
@@ -62,8 +93,9 @@ for size in 16 32 48 64 128 256; do
 done
 # Compressed, the icons take a few kilobytes; stored as raw pixels they would take 350.
 ((icon_bytes <= 60 * 1024)) || fail "the icons take $icon_bytes bytes, more than 60 KB"
-pass "desktop-file-validate and appstreamcli validate --no-net pass; icons are PNG at their" \
-  "sizes, $icon_bytes bytes together"
+pass "desktop-file-validate and appstreamcli validate --no-net pass; the entry and the metainfo" \
+  "list the pictures' types; the manual page names the $(wc -l <"$tmp/entries") window-menu" \
+  "entries; icons are PNG at their sizes, $icon_bytes bytes together"
 
 # The Debian package.
 cmake --build "$build" --target package >"$tmp/cpack.log" 2>&1 ||

@@ -2,6 +2,7 @@
 #include "tests/win32/win32_driver.h"
 
 #include <colordlg.h>
+#include <commctrl.h>
 #include <dlgs.h>
 #include <winioctl.h>
 
@@ -793,26 +794,109 @@ std::optional<ChooserSeen> CWin32WindowDriver::ChooseColourInChooser(
   return seen;
 }
 
+namespace {
+
+// "Files of type", the combo box the system fills from the filter, from the top.
+std::vector<std::string> ListedTypes(HWND dialog) {
+  std::vector<std::string> listed;
+  HWND types = ::GetDlgItem(dialog, cmb1);
+  const LRESULT count = types != nullptr ? ::SendMessageW(types, CB_GETCOUNT, 0, 0) : 0;
+  for (LRESULT k = 0; k < count; ++k) {
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, k, 0)),
+                      L'\0');
+    ::SendMessageW(types, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(text.data()));
+    listed.push_back(win32::Narrow(text.c_str()));
+  }
+  return listed;
+}
+
+// Chooses the entry of this name in "Files of type" with what a click on it tells the dialog.
+void ChooseType(HWND dialog, const std::string& type) {
+  HWND types = ::GetDlgItem(dialog, cmb1);
+  const std::vector<std::string> listed = ListedTypes(dialog);
+  const auto at = std::find(listed.begin(), listed.end(), type);
+  ASSERT_NE(at, listed.end()) << "the list of types has no " << type;
+  ::SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(at - listed.begin()), 0);
+  for (const WORD notice : {CBN_SELCHANGE, CBN_SELENDOK}) {
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, notice), reinterpret_cast<LPARAM>(types));
+  }
+  ServeMessagesFor(50);
+}
+
+// The name field is a combo box in the newer dialogs, an edit field in the older.
+int NameField(HWND dialog) {
+  return ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
+}
+
+BOOL CALLBACK FindListView(HWND w, LPARAM found) {
+  if (ClassOf(w) != "SysListView32") return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+// The texts of the items of the dialog's file list.
+std::vector<std::string> ListedNames(HWND dialog) {
+  HWND list = nullptr;
+  ::EnumChildWindows(dialog, FindListView, reinterpret_cast<LPARAM>(&list));
+  std::vector<std::string> names;
+  if (list == nullptr) {
+    ADD_FAILURE() << "the dialog has no file list";
+    return names;
+  }
+  const LRESULT count = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT k = 0; k < count; ++k) {
+    wchar_t text[MAX_PATH] = L"";
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&item));
+    names.push_back(win32::Narrow(text));
+  }
+  return names;
+}
+
+}  // namespace
+
 std::optional<FileDialogSeen> CWin32WindowDriver::ChooseFileInDialog(
-    const std::function<void()>& open, std::optional<std::string> path) {
+    const std::function<void()>& open, std::optional<std::string> path,
+    const std::optional<std::string>& type) {
   FileDialogSeen seen;
   HWND main = m_s.Hwnd();
   const bool shown = Answer(open, [&](HWND dialog) {
     seen.caption = WindowText(dialog);
+    seen.types = ListedTypes(dialog);
     seen.ownedByMain = ::GetWindow(dialog, GW_OWNER) == main;
     if (!path) {
       ClickIn(dialog, IDCANCEL);
       return;
     }
-    // The name field is a combo box in the newer dialogs, an edit field in the older.
-    const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
-    ::SetDlgItemTextW(dialog, field, win32::Widen(*path).c_str());
+    if (type) ChooseType(dialog, *type);
+    ::SetDlgItemTextW(dialog, NameField(dialog), win32::Widen(*path).c_str());
     ClickIn(dialog, IDOK);
     seen.taken = !::IsWindow(dialog) || !::IsWindowVisible(dialog);
     if (!seen.taken) ClickIn(dialog, IDCANCEL);
   });
   if (!shown) return std::nullopt;
   return seen;
+}
+
+// The folder is opened as the user opens one: its path typed as the name and confirmed.
+std::optional<std::vector<std::string>> CWin32WindowDriver::FilesListedInDialog(
+    const std::function<void()>& open, const std::string& folder, const std::string& type) {
+  std::vector<std::string> names;
+  const bool shown = Answer(open, [&](HWND dialog) {
+    ::SetDlgItemTextW(dialog, NameField(dialog), win32::Widen(folder).c_str());
+    ClickIn(dialog, IDOK);
+    ServeMessagesFor(100);
+    ChooseType(dialog, type);
+    ServeMessagesFor(200);
+    names = ListedNames(dialog);
+    std::sort(names.begin(), names.end());
+    ClickIn(dialog, IDCANCEL);
+  });
+  if (!shown) return std::nullopt;
+  return names;
 }
 
 // The question about replacing a file, a message box with Yes and No, is answered Yes by a poll
@@ -840,17 +924,9 @@ std::optional<SaveDialogSeen> CWin32WindowDriver::SaveFileInDialog(
   HWND main = m_s.Hwnd();
   const bool shown = Answer(open, [&](HWND dialog) {
     seen.ownedByMain = ::GetWindow(dialog, GW_OWNER) == main;
-    const int field = ::GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
+    const int field = NameField(dialog);
     seen.suggestedName = WindowText(::GetDlgItem(dialog, field));
-    // "Files of type", the combo box the system fills from the filter.
-    HWND types = ::GetDlgItem(dialog, cmb1);
-    const LRESULT count = types != nullptr ? ::SendMessageW(types, CB_GETCOUNT, 0, 0) : 0;
-    for (LRESULT k = 0; k < count; ++k) {
-      std::wstring text(static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, k, 0)),
-                        L'\0');
-      ::SendMessageW(types, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(text.data()));
-      seen.types.push_back(win32::Narrow(text.c_str()));
-    }
+    seen.types = ListedTypes(dialog);
     if (!path) {
       ClickIn(dialog, IDCANCEL);
       return;

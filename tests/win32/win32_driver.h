@@ -53,8 +53,12 @@ class CWin32WindowDriver : public IWindowDriver {
   int AnswerMessageBoxesDuring(const std::function<void()>& during) override;
   std::optional<ChooserSeen> ChooseColourInChooser(const std::function<void()>& open,
                                                    std::optional<COLORREF> colour) override;
-  std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
-                                                   std::optional<std::string> path) override;
+  std::optional<FileDialogSeen> ChooseFileInDialog(
+      const std::function<void()>& open, std::optional<std::string> path,
+      const std::optional<std::string>& type = std::nullopt) override;
+  std::optional<std::vector<std::string>> FilesListedInDialog(const std::function<void()>& open,
+                                                              const std::string& folder,
+                                                              const std::string& type) override;
   std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
                                                  std::optional<std::string> path) override;
   void End(Ending how) override;

@@ -1,7 +1,7 @@
 // The dialogs the main window opens, each on the layer's real implementation: the About box
 // from the window menu, help, the pen fields' warning, the colour chooser and the file-open
-// dialog, each confirmed and cancelled, and the pictures chosen in it landing where they must
-// or refused with the reason.
+// dialog with its types, each confirmed and cancelled, and the pictures chosen in it landing
+// where they must or refused with the reason.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +315,30 @@ std::optional<MessageBoxSeen> WarningOnLoading(IWindowDriver& d, const std::stri
   });
 }
 
+// The picture, loaded over a white field, is in the cells and on the screen at the middle of
+// the live area, and nothing else changed.
+void ExpectLandedCentred(IWindowDriver& d, const BmpPicture& picture) {
+  const CAutomatonDlg& dlg = d.Dlg();
+  const int x0 = (dlg.m_width - picture.width) / 2, y0 = (dlg.m_height - picture.height) / 2;
+  const ShownPicture shown = d.Grab();
+  for (int j = 0; j < picture.height; ++j) {
+    for (int i = 0; i < picture.width; ++i) {
+      EXPECT_EQ(dlg.m_cells[CellIndex(x0 + i, y0 + j)], picture.At(i, j)) << i << "," << j;
+      EXPECT_EQ(shown.At(dlg.m_picture.left + x0 + i, dlg.m_picture.top + y0 + j), picture.At(i, j))
+          << i << "," << j;
+    }
+  }
+  int changed = 0;
+  for (int x = 0; x < dlg.m_width; ++x) {
+    for (int y = 0; y < dlg.m_height; ++y) changed += dlg.m_cells[CellIndex(x, y)] != CELL_WHITE;
+  }
+  EXPECT_EQ(changed, picture.width * picture.height) << "cells outside the picture changed";
+  EXPECT_EQ(d.Text(IDC_GENERATION), "0");
+}
+
+const std::vector<std::string> OPEN_TYPES = {"Pictures (*.bmp *.png *.jpg *.jpeg *.gif)",
+                                             "All files (*)"};
+
 TEST(FileDialog, ConfirmedBitmapLandsCentred) {
   CTempFolder dir;
   const std::string path = dir.File("small.bmp");
@@ -326,24 +350,38 @@ TEST(FileDialog, ConfirmedBitmapLandsCentred) {
     const auto dialog = d->ChooseFileInDialog([&] { d->Click(IDC_LOAD_IMAGE); }, path);
     ASSERT_TRUE(dialog.has_value()) << "no file dialog";
     EXPECT_EQ(dialog->caption, "Open");
+    EXPECT_EQ(dialog->types, OPEN_TYPES);
     EXPECT_TRUE(dialog->ownedByMain);
-    const CAutomatonDlg& dlg = d->Dlg();
-    const int x0 = (dlg.m_width - picture.width) / 2, y0 = (dlg.m_height - picture.height) / 2;
-    const ShownPicture shown = d->Grab();
-    for (int j = 0; j < picture.height; ++j) {
-      for (int i = 0; i < picture.width; ++i) {
-        EXPECT_EQ(dlg.m_cells[CellIndex(x0 + i, y0 + j)], picture.At(i, j)) << i << "," << j;
-        EXPECT_EQ(shown.At(dlg.m_picture.left + x0 + i, dlg.m_picture.top + y0 + j),
-                  picture.At(i, j))
-            << i << "," << j;
-      }
-    }
-    int changed = 0;
-    for (int x = 0; x < dlg.m_width; ++x) {
-      for (int y = 0; y < dlg.m_height; ++y) changed += dlg.m_cells[CellIndex(x, y)] != CELL_WHITE;
-    }
-    EXPECT_EQ(changed, picture.width * picture.height) << "cells outside the picture changed";
-    EXPECT_EQ(d->Text(IDC_GENERATION), "0");
+    ExpectLandedCentred(*d, picture);
+  });
+}
+
+// The first type shows the pictures by their extensions, in any case; "All files" shows every
+// file, and a picture whose name says nothing of it loads from there as any other does, since
+// a picture is told by its content.
+TEST(FileDialog, PicturesAreListedFirstAndEveryFileUnderAllFiles) {
+  CTempFolder dir;
+  const BmpPicture picture = SmallPicture();
+  const std::vector<std::string> pictures = {"PHOTO.JPG", "a.bmp",  "b.png",
+                                             "c.jpg",     "d.jpeg", "e.gif"};
+  const std::vector<std::string> others = {"field", "notes.txt", "scan.tiff"};
+  for (const auto& names : {pictures, others}) {
+    for (const std::string& name : names)
+      ASSERT_TRUE(SaveBmpFile(dir.File(name), BmpBytes(picture, 24)));
+  }
+  const std::vector<std::string> every = dir.Names();
+
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    const auto open = [&] { d->Click(IDC_LOAD_IMAGE); };
+    EXPECT_EQ(d->FilesListedInDialog(open, dir.Path(), OPEN_TYPES[0]), pictures);
+    EXPECT_EQ(d->FilesListedInDialog(open, dir.Path(), OPEN_TYPES[1]), every);
+    EXPECT_TRUE(LiveAreaIs(d->Dlg(), CELL_WHITE)) << "a listing loaded something";
+
+    const auto dialog = d->ChooseFileInDialog(open, dir.File("field"), OPEN_TYPES[1]);
+    ASSERT_TRUE(dialog.has_value()) << "no file dialog";
+    EXPECT_TRUE(dialog->taken);
+    ExpectLandedCentred(*d, picture);
   });
 }
 
@@ -401,6 +439,7 @@ TEST(FileDialog, CancelChangesNothing) {
     const auto dialog = d->ChooseFileInDialog([&] { d->Click(IDC_LOAD_IMAGE); }, std::nullopt);
     ASSERT_TRUE(dialog.has_value()) << "no file dialog";
     EXPECT_EQ(dialog->caption, "Open");
+    EXPECT_EQ(dialog->types, OPEN_TYPES);
     EXPECT_TRUE(dialog->ownedByMain);
     EXPECT_EQ(d->ShownWindows().size(), 1u) << "something else opened";
     EXPECT_TRUE(LiveAreaIs(d->Dlg(), CELL_WHITE));

@@ -148,6 +148,8 @@ struct SaveDialogSeen {
 
 struct FileDialogSeen {
   std::string caption;
+  // The types its list of types shows, from the top.
+  std::vector<std::string> types;
   bool ownedByMain = false;
   // The dialog closed on the path chosen; one that stays open (a folder chosen is opened) is
   // cancelled.
@@ -261,9 +263,16 @@ class IWindowDriver : public IPointerDriver {
   virtual std::optional<ChooserSeen> ChooseColourInChooser(const std::function<void()>& open,
                                                            std::optional<COLORREF> colour) = 0;
   // Calls open(), which brings up the file-open dialog; it is confirmed with this path or
-  // cancelled when there is none.
-  virtual std::optional<FileDialogSeen> ChooseFileInDialog(const std::function<void()>& open,
-                                                           std::optional<std::string> path) = 0;
+  // cancelled when there is none. With a type, the entry of that name is chosen in the dialog's
+  // list of types first, as the user would choose it.
+  virtual std::optional<FileDialogSeen> ChooseFileInDialog(
+      const std::function<void()>& open, std::optional<std::string> path,
+      const std::optional<std::string>& type = std::nullopt) = 0;
+  // Calls open(), which brings up the file-open dialog; shows this folder in it with the type of
+  // this name chosen, and returns the names it lists there, sorted, before it is cancelled.
+  // Nothing when no dialog came up.
+  virtual std::optional<std::vector<std::string>> FilesListedInDialog(
+      const std::function<void()>& open, const std::string& folder, const std::string& type) = 0;
   // Calls open(), which brings up the save dialog; it is confirmed with this path, agreeing to
   // replace a file that exists, or cancelled when there is none.
   virtual std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
