@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         std::string(argv[1]) + "/" + c.fileName.substr(0, c.fileName.find('.')) + "_qt.ppm";
     const auto file = PnmFromPicture(loaded.image);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
   }
   return 0;
 }

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iostream>
+#include <ostream>
 #include <vector>
 
 #include "picture/picture_decode.h"
@@ -48,10 +50,13 @@ QImage Photo(int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const double texture = 25 * std::sin(x * 0.9) * std::cos(y * 0.7);
-      const auto level = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
-      image.setPixel(x, y, qRgb(level(128 + 90 * std::sin(x / 37.0 + y / 53.0) + texture),
-                                level(128 + 80 * std::cos(x / 23.0 - y / 41.0) - texture),
-                                level(x * 200.0 / width + texture)));
+      const auto level = [](double v) {
+        return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+      };
+      image.setPixel(x, y,
+                     qRgb(level(128 + 90 * std::sin(x / 37.0 + y / 53.0) + texture),
+                          level(128 + 80 * std::cos(x / 23.0 - y / 41.0) - texture),
+                          level(x * 200.0 / width + texture)));
     }
   }
   return image;
@@ -69,8 +74,8 @@ std::vector<std::uint8_t> JpegBytes(const QImage& image, bool turned) {
     // An EXIF block of one tag after the start-of-image marker: orientation 6, a quarter turn
     // to the right to show it.
     const std::vector<std::uint8_t> exif = {
-        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0,    8,    0, 0,
-        0,    1,    0,    0x12, 1,   3,   0,   1,   0, 0, 0,   6,   0,    0,    0,    0, 0, 0, 0};
+        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0, 8, 0, 0, 0,
+        1,    0,    0x12, 1,    3,   0,   1,   0,   0, 0, 6,   0,   0,    0, 0, 0, 0, 0};
     bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
   }
   return bytes;
@@ -87,7 +92,8 @@ CLoadedImage AreaAverage(const CLoadedImage& source, int width, int height) {
       for (int y = int(j * sy); y < std::min(source.height, int(std::ceil((j + 1) * sy))); ++y) {
         const double wy = std::min<double>(y + 1, (j + 1) * sy) - std::max<double>(y, j * sy);
         for (int x = int(i * sx); x < std::min(source.width, int(std::ceil((i + 1) * sx))); ++x) {
-          const double w = wy * (std::min<double>(x + 1, (i + 1) * sx) - std::max<double>(x, i * sx));
+          const double w =
+              wy * (std::min<double>(x + 1, (i + 1) * sx) - std::max<double>(x, i * sx));
           const COLORREF c = source.Pixel(x, y);
           sum[0] += w * GetRValue(c);
           sum[1] += w * GetGValue(c);
@@ -95,7 +101,9 @@ CLoadedImage AreaAverage(const CLoadedImage& source, int width, int height) {
           total += w;
         }
       }
-      const auto level = [&](double v) { return static_cast<std::uint8_t>(std::lround(v / total)); };
+      const auto level = [&](double v) {
+        return static_cast<std::uint8_t>(std::lround(v / total));
+      };
       out.pixels.push_back(RGB(level(sum[0]), level(sum[1]), level(sum[2])));
     }
   }
@@ -108,6 +116,10 @@ struct FitCase {
   // The size the codec delivers, as shown.
   int width, height;
 };
+
+void PrintTo(const FitCase& f, std::ostream* os) {
+  *os << (f.turned ? "turned, " : "") << "into " << f.fitWidth << " x " << f.fitHeight;
+}
 
 class QtJpegFitting : public ::testing::TestWithParam<FitCase> {};
 
@@ -129,8 +141,8 @@ TEST_P(QtJpegFitting, DecodesReducedAndCloseToTheWholePicture) {
   const int width = int(std::lround(1024 * scale)), height = int(std::lround(768 * scale));
   const int difference = LargestChannelDifference(AreaAverage(reduced.picture, width, height),
                                                   AreaAverage(whole.picture, width, height));
-  std::cout << "fitted to " << width << " x " << height << " from " << f.width << " x "
-            << f.height << ": at most " << difference << " levels from the whole picture's\n";
+  std::cout << "fitted to " << width << " x " << height << " from " << f.width << " x " << f.height
+            << ": at most " << difference << " levels from the whole picture's\n";
   EXPECT_LE(difference, 2);
 }
 
