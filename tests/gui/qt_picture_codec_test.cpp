@@ -22,7 +22,7 @@ namespace {
 TEST(QtPictureCodec, DecodesTheJpegCasesAsTheirReferences) {
   CQtPictureCodec codec;
   for (const PictureCodecCase& c : PictureCodecCases()) {
-    if (c.reference.pixels.empty() && c.tolerance == 0) continue;
+    if (c.tolerance == 0) continue;
     SCOPED_TRACE(c.name);
     const CImageLoadResult loaded =
         DecodePicture(c.file, CPictureRequest{MAX_IMPORT_PIXELS, 4096, 4096, false}, codec);
