@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.fieldHeight = 1 + (data[2] | (data[3] & 0x7F) << 8) % GRID_MAX_Y;
   request.fit = (data[3] & 0x80) != 0;
   static CQtPictureCodec codec;
-  CheckLoadedPicture("picture_decode_fuzz",
-                     DecodePicture({data + SIZE_PREFIX_BYTES, size - SIZE_PREFIX_BYTES}, request, codec),
-                     MAX_IMPORT_PIXELS);
+  CheckLoadedPicture(
+      "picture_decode_fuzz",
+      DecodePicture({data + SIZE_PREFIX_BYTES, size - SIZE_PREFIX_BYTES}, request, codec),
+      MAX_IMPORT_PIXELS);
   return 0;
 }
