@@ -14,6 +14,7 @@
 
 #include "core/cell_grid.h"
 #include "editing/picture_placement.h"
+#include "loaded_picture_check.h"
 #include "picture/bmp_decoder.h"
 #include "picture/picture_limits.h"
 #include "shell/automaton_dlg.h"
@@ -30,26 +31,7 @@ constexpr COLORREF NEXT_MARKER = 0x5A3C1E0Fu;
 CAutomatonDlg* g_dialog = nullptr;
 
 [[noreturn]] void Fail(const char* what, long a = 0, long b = 0, long c = 0, long d = 0) {
-  std::fprintf(stderr, "bmp_import_fuzz: %s (%ld, %ld, %ld, %ld)\n", what, a, b, c, d);
-  std::abort();
-}
-
-void CheckLoaded(const CImageLoadResult& result) {
-  if (!result.ok) {
-    if (result.error.empty()) Fail("a refused file comes without a reason");
-    return;
-  }
-  const CLoadedImage& image = result.image;
-  if (image.width <= 0 || image.height <= 0) Fail("empty picture", image.width, image.height);
-  const std::int64_t pixels = std::int64_t{image.width} * image.height;
-  if (pixels > FUZZ_MAX_PIXELS) Fail("picture over the limit", image.width, image.height);
-  if (image.pixels.size() != static_cast<std::size_t>(pixels)) {
-    Fail("pixel count differs from width x height", image.width, image.height,
-         static_cast<long>(image.pixels.size()));
-  }
-  for (COLORREF c : image.pixels) {
-    if ((c >> 24) != 0) Fail("pixel with a top byte", static_cast<long>(c));
-  }
+  FuzzFail("bmp_import_fuzz", what, a, b, c, d);
 }
 
 // The reference: what the decoder must make of an uncompressed file, worked out the slow and
@@ -279,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* file = data + SIZE_PREFIX_BYTES;
   const std::size_t fileSize = size - SIZE_PREFIX_BYTES;
   const CImageLoadResult loaded = DecodeBmp({file, fileSize}, FUZZ_MAX_PIXELS);
-  CheckLoaded(loaded);
+  CheckLoadedPicture("bmp_import_fuzz", loaded, FUZZ_MAX_PIXELS);
   CheckAgainstReference(file, fileSize, loaded);
   if (!loaded.ok) return 0;
 
