@@ -612,6 +612,11 @@ CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels
   return platform.LoadBitmapFile(path, maxPixels);
 }
 
+IPictureCodec& LayerPictureCodec() {
+  static CQtPictureCodec codec;
+  return codec;
+}
+
 MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
   const std::string inFolder = folder + "/chosen.bmp";
   switch (kind) {

@@ -930,6 +930,10 @@ CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels
   return TestPlatform().LoadBitmapFile(path, maxPixels);
 }
 
+IPictureCodec& LayerPictureCodec() {
+  return TestPlatform().PictureCodec();
+}
+
 MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
   switch (kind) {
     case NotAPicture::NamedPipe: {

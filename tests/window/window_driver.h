@@ -291,6 +291,9 @@ std::unique_ptr<IWindowDriver> MakeWindowDriver();
 // Reads a picture file through the layer's platform as the window reads it.
 CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels);
 
+// The picture codec of the layer's platform.
+IPictureCodec& LayerPictureCodec();
+
 // Something the user may choose that is no picture file, made where the layer's system has it
 // (in `folder` when it is made at all); `keep` holds what must last while it is chosen, such
 // as a pipe's server.
