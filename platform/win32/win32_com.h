@@ -1,7 +1,8 @@
-// The COM and imaging headers for the Win32 layer, and CComApartment: COM initialised on the calling thread, as a single-threaded apartment, for the
-// object's life. Where the thread has COM already (the program's user-interface thread has it
-// from its start) the object only counts one more use of it; a thread whose COM is
-// multithreaded keeps it, and the system's components work there as well.
+// The COM and imaging headers for the Win32 layer, and CComApartment: COM initialised on the
+// calling thread, as a single-threaded apartment, for the object's life. Where the thread has COM
+// already (the program's user-interface thread has it from its start) the object only counts one
+// more use of it; a thread whose COM is multithreaded keeps it, and the system's components work
+// there as well.
 #pragma once
 
 #include "platform/win32/win32_api.h"

@@ -30,11 +30,6 @@ const char* const NO_CODEC = "the system's picture codecs cannot be used";
 // a few times for a photo read by columns.
 constexpr std::size_t BAND_BYTES = 8 * MEBIBYTE;
 
-// The decoded picture the decoder holds may take at most as many bytes as the largest picture
-// at 4 bytes a pixel: a picture of 16-bit channels is refused above that many pixels, as what
-// the system decodes it to takes twice the room.
-constexpr std::int64_t MAX_DECODED_BYTES = MAX_IMPORT_PIXELS * 4;
-
 ComPtr<IWICImagingFactory> CreateFactory() {
   ComPtr<IWICImagingFactory> factory;
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -44,10 +39,11 @@ ComPtr<IWICImagingFactory> CreateFactory() {
   return factory;
 }
 
-// How the pixels read from the decoder are laid out: 8-bit BGRA from the format converter, or
-// one of the 16-bit formats the decoders give, read as they are so that every channel is
-// rounded by Round16To8 (a converter to 8 bits may cut the low byte off instead).
-enum class PixelLayout { Bgra8, Rgba16, Rgb16, Grey16 };
+// How the pixels read from the decoder are laid out: one of the formats the decoders give for
+// PNG, JPEG and GIF, read as it is (a 16-bit channel rounded by Round16To8, where a converter to
+// 8 bits may cut the low byte off instead, and an opaque one without a converter's pass), or
+// 8-bit BGRA from the format converter for the rest (palettes, fewer bits a pixel).
+enum class PixelLayout { Bgra8, Bgr8, Grey8, Rgba16, Rgb16, Grey16 };
 
 int BytesPerPixel(PixelLayout layout) {
   switch (layout) {
@@ -55,8 +51,12 @@ int BytesPerPixel(PixelLayout layout) {
       return 8;
     case PixelLayout::Rgb16:
       return 6;
+    case PixelLayout::Bgr8:
+      return 3;
     case PixelLayout::Grey16:
       return 2;
+    case PixelLayout::Grey8:
+      return 1;
     case PixelLayout::Bgra8:
       break;
   }
@@ -71,6 +71,10 @@ template <PixelLayout LAYOUT>
 COLORREF ColourAt(const BYTE* p) {
   if constexpr (LAYOUT == PixelLayout::Bgra8) {
     return MixOverWhite(p[2], p[1], p[0], p[3]);
+  } else if constexpr (LAYOUT == PixelLayout::Bgr8) {
+    return RGB(p[2], p[1], p[0]);
+  } else if constexpr (LAYOUT == PixelLayout::Grey8) {
+    return RGB(p[0], p[0], p[0]);
   } else if constexpr (LAYOUT == PixelLayout::Rgba16) {
     return MixOverWhite(Round16To8(Channel16(p)), Round16To8(Channel16(p + 2)),
                         Round16To8(Channel16(p + 4)), Round16To8(Channel16(p + 6)));
@@ -94,6 +98,10 @@ void ConvertLine(PixelLayout layout, const BYTE* first, std::ptrdiff_t step, int
   switch (layout) {
     case PixelLayout::Bgra8:
       return ConvertLine<PixelLayout::Bgra8>(first, step, count, colours);
+    case PixelLayout::Bgr8:
+      return ConvertLine<PixelLayout::Bgr8>(first, step, count, colours);
+    case PixelLayout::Grey8:
+      return ConvertLine<PixelLayout::Grey8>(first, step, count, colours);
     case PixelLayout::Rgba16:
       return ConvertLine<PixelLayout::Rgba16>(first, step, count, colours);
     case PixelLayout::Rgb16:
@@ -164,9 +172,8 @@ bool ReadsWhole(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, UINT 
   ComPtr<IWICComponentInfo> info;
   ComPtr<IWICPixelFormatInfo> formatInfo;
   UINT bits = 0;
-  if (FAILED(frame.GetPixelFormat(&format)) ||
-      FAILED(factory.CreateComponentInfo(format, &info)) || FAILED(info.As(&formatInfo)) ||
-      FAILED(formatInfo->GetBitsPerPixel(&bits)) || bits == 0) {
+  if (FAILED(frame.GetPixelFormat(&format)) || FAILED(factory.CreateComponentInfo(format, &info)) ||
+      FAILED(info.As(&formatInfo)) || FAILED(formatInfo->GetBitsPerPixel(&bits)) || bits == 0) {
     return false;
   }
   const std::size_t stride = (std::size_t{width} * bits + 7) / 8;
@@ -175,8 +182,8 @@ bool ReadsWhole(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, UINT 
   for (UINT y = 0; y < height; y += band) {
     const UINT count = std::min(band, height - y);
     const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), static_cast<INT>(count)};
-    if (FAILED(frame.CopyPixels(&rect, static_cast<UINT>(stride),
-                                static_cast<UINT>(stride * count), rows.data()))) {
+    if (FAILED(frame.CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * count),
+                                rows.data()))) {
       return false;
     }
   }
@@ -190,9 +197,8 @@ int Orientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t> byte
   if (SUCCEEDED(frame.GetMetadataQueryReader(&reader))) {
     PROPVARIANT value;
     ::PropVariantInit(&value);
-    const bool found =
-        SUCCEEDED(reader->GetMetadataByName(L"/app1/ifd/{ushort=274}", &value)) &&
-        value.vt == VT_UI2;
+    const bool found = SUCCEEDED(reader->GetMetadataByName(L"/app1/ifd/{ushort=274}", &value)) &&
+                       value.vt == VT_UI2;
     const int orientation = found ? value.uiVal : 0;
     ::PropVariantClear(&value);
     if (orientation >= 1 && orientation <= 8) return orientation;
@@ -200,8 +206,8 @@ int Orientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t> byte
   return JpegExifOrientation(bytes);
 }
 
-// The source the rows are read from, in a layout of ours: a 16-bit format as it is, any other
-// through the format converter to 8-bit BGRA, not premultiplied.
+// The source the rows are read from, in a layout of ours: the frame itself in a format we read
+// as it is, or else the format converter to 8-bit BGRA, not premultiplied.
 bool PixelSource(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame,
                  ComPtr<IWICBitmapSource>& source, PixelLayout& layout) {
   WICPixelFormatGUID format{};
@@ -210,6 +216,9 @@ bool PixelSource(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame,
     const GUID& format;
     PixelLayout layout;
   } native[] = {
+      {GUID_WICPixelFormat32bppBGRA, PixelLayout::Bgra8},
+      {GUID_WICPixelFormat24bppBGR, PixelLayout::Bgr8},
+      {GUID_WICPixelFormat8bppGray, PixelLayout::Grey8},
       {GUID_WICPixelFormat64bppRGBA, PixelLayout::Rgba16},
       {GUID_WICPixelFormat48bppRGB, PixelLayout::Rgb16},
       {GUID_WICPixelFormat16bppGray, PixelLayout::Grey16},
@@ -262,8 +271,8 @@ bool HandRows(IWICBitmapSource& source, UINT width, UINT height, PixelLayout lay
 // The picture's rows as 24-bit BGR, a band at a time.
 bool WriteRows(IWICBitmapFrameEncode& frame, const CLoadedImage& image) {
   const std::size_t stride = (std::size_t{static_cast<UINT>(image.width)} * 3 + 3) / 4 * 4;
-  const int band = static_cast<int>(std::clamp<std::size_t>(BAND_BYTES / stride, 1,
-                                                            static_cast<UINT>(image.height)));
+  const int band = static_cast<int>(
+      std::clamp<std::size_t>(BAND_BYTES / stride, 1, static_cast<UINT>(image.height)));
   std::vector<BYTE> rows(stride * band);
   for (int y = 0; y < image.height; y += band) {
     const int count = std::min(band, image.height - y);
@@ -323,8 +332,8 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
     return std::string(NO_CODEC);
   }
   ComPtr<IWICBitmapDecoder> decoder;
-  const HRESULT made = factory->CreateDecoderFromStream(
-      stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
+  const HRESULT made = factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                        WICDecodeMetadataCacheOnDemand, &decoder);
   if (made == WINCODEC_ERR_COMPONENTNOTFOUND) return std::string(NOT_READ);
   if (FAILED(made)) return std::string(DAMAGED);
   GUID container{};
@@ -342,10 +351,11 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   PixelLayout layout = PixelLayout::Bgra8;
   if (!PixelSource(*factory.Get(), *frame.Get(), source, layout)) return std::string(DAMAGED);
   const std::int64_t pixels = std::int64_t{width} * height;
+  // What the decoder holds may take as many bytes as the largest picture at 4 bytes a pixel:
+  // one of 16-bit channels, which the system decodes to 6 or 8 bytes a pixel, is refused above
+  // two thirds or half of the pixel limit.
   const std::int64_t decodable =
-      layout == PixelLayout::Bgra8 ? request.maxPixels
-                                   : std::min(request.maxPixels,
-                                              MAX_DECODED_BYTES / BytesPerPixel(layout));
+      std::min(request.maxPixels, request.maxPixels * 4 / BytesPerPixel(layout));
   if (pixels > decodable) return PictureTooLargeReason(width, height, decodable);
 
   if (!ReadsWhole(*factory.Get(), *frame.Get(), width, height)) return std::string(DAMAGED);
@@ -376,8 +386,7 @@ std::variant<std::vector<std::uint8_t>, std::string> CWin32PictureCodec::EncodeP
       FAILED(encoder->CreateNewFrame(&frame, &options)) ||
       FAILED(frame->Initialize(options.Get())) ||
       FAILED(frame->SetSize(static_cast<UINT>(image.width), static_cast<UINT>(image.height))) ||
-      FAILED(frame->SetPixelFormat(&format)) ||
-      !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
+      FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
     return std::string(NO_PNG);
   }
   if (!WriteRows(*frame.Get(), image) || FAILED(frame->Commit()) || FAILED(encoder->Commit())) {

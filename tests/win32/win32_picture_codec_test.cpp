@@ -1,6 +1,7 @@
 // The Win32 layer's picture codec on the system's imaging components, under Wine: what only
-// this layer does itself (16-bit channels read as stored, a photo's EXIF orientation, the PNG it
-// writes, the refusals before any row), on files the system's own encoders make in the test.
+// this layer does itself (a photo's EXIF orientation in every value, the refusals before any
+// row), on files the system's own encoders make in the test. The shared case table in
+// tests/window checks the colours of every format.
 #include "platform/win32/win32_com.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "picture/picture_limits.h"
@@ -53,16 +53,16 @@ struct CDecoded {
   CPictureSink sink;
 };
 
-CDecoded Decode(const std::vector<std::uint8_t>& file,
-                std::int64_t maxPixels = MAX_IMPORT_PIXELS) {
+CDecoded Decode(const std::vector<std::uint8_t>& file, std::int64_t maxPixels = MAX_IMPORT_PIXELS) {
   CDecoded decoded;
   CWin32PictureCodec codec;
   decoded.refusal = codec.Decode(file, CDecodeRequest{maxPixels}, decoded.sink);
   return decoded;
 }
 
-// A file the system's encoder for container writes from rows of format, each stride bytes;
-// a JPEG at its best quality.
+// A file the system's encoder for container writes from rows of format; a JPEG at its best
+// quality. (Wine's PNG encoder writes 16-bit channels in the wrong byte order, so the 16-bit
+// files come from the shared table's own writer.)
 std::vector<std::uint8_t> SystemEncoded(const GUID& container, const GUID& format, UINT width,
                                         UINT height, std::vector<BYTE> rows) {
   ComPtr<IWICImagingFactory> factory;
@@ -102,44 +102,6 @@ std::vector<std::uint8_t> SystemEncoded(const GUID& container, const GUID& forma
   std::vector<std::uint8_t> file(data, data + size.QuadPart);
   ::GlobalUnlock(memory);
   return file;
-}
-
-// 16-bit channels in the little-endian order the system's formats keep them.
-void Put16(std::vector<BYTE>& bytes, std::uint16_t value) {
-  bytes.push_back(static_cast<BYTE>(value));
-  bytes.push_back(static_cast<BYTE>(value >> 8));
-}
-
-// One pixel of 16-bit channels, as stored and as its cell colour must be: rounded (where
-// cutting the low byte off would give one level less) and mixed with white by its alpha.
-TEST(Win32PictureCodec, SixteenBitChannelsAreRoundedThenMixedWithWhite) {
-  const struct {
-    const char* name;
-    GUID format;
-    std::vector<std::uint16_t> channels;
-    COLORREF expected;
-  } cases[] = {
-      {"RGB", GUID_WICPixelFormat48bppRGB, {0x00FF, 0x7FFF, 0xFF80}, RGB(1, 127, 255)},
-      {"opaque RGBA", GUID_WICPixelFormat64bppRGBA, {0x00FF, 0x8080, 0xFFFF, 0xFFFF},
-       RGB(1, 128, 255)},
-      {"half transparent RGBA", GUID_WICPixelFormat64bppRGBA, {0x0000, 0x00FF, 0xFFFF, 0x8000},
-       RGB(127, 128, 255)},
-      {"transparent RGBA", GUID_WICPixelFormat64bppRGBA, {0x1234, 0x5678, 0x9ABC, 0x0000},
-       RGB(255, 255, 255)},
-      {"grey", GUID_WICPixelFormat16bppGray, {0x3FFF}, RGB(64, 64, 64)},
-  };
-  for (const auto& c : cases) {
-    std::vector<BYTE> rows;
-    for (int pixel = 0; pixel < 3; ++pixel) {
-      for (std::uint16_t channel : c.channels) Put16(rows, channel);
-    }
-    while (rows.size() % 4 != 0) rows.push_back(0);
-    const CDecoded decoded = Decode(SystemEncoded(GUID_ContainerFormatPng, c.format, 3, 1, rows));
-    ASSERT_FALSE(decoded.refusal) << c.name << ": " << *decoded.refusal;
-    const CLoadedImage& image = decoded.sink.Image();
-    ASSERT_EQ(image.width, 3) << c.name;
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(image.Pixel(x, 0), c.expected) << c.name << " " << x;
-  }
 }
 
 // A JPEG file with an EXIF block that gives orientation, placed after the file's start.
@@ -210,7 +172,7 @@ TEST(Win32PictureCodec, APhotoShowsAsItsExifOrientationSays) {
     int orientation;
     const char* shown;
   } cases[] = {
-      {1, "ABC/DEF"}, {2, "CBA/FED"},    {3, "FED/CBA"},    {4, "DEF/ABC"},
+      {1, "ABC/DEF"},  {2, "CBA/FED"},  {3, "FED/CBA"},  {4, "DEF/ABC"},
       {5, "AD/BE/CF"}, {6, "DA/EB/FC"}, {7, "FC/EB/DA"}, {8, "CF/BE/AD"},
   };
   const std::vector<std::uint8_t> photo = BlockPhoto();
@@ -266,43 +228,13 @@ TEST(JpegExifOrientation, ReadsTheTagAndNothingElse) {
   EXPECT_EQ(JpegExifOrientation({}), 1);
 }
 
-// The saved PNG is 8-bit RGB without alpha, and reads back to the same cells, at a width whose
-// rows need padding.
-TEST(Win32PictureCodec, ASavedPngIsEightBitRgbAndReadsBackExactly) {
-  CLoadedImage image;
-  image.width = 37;
-  image.height = 23;
-  std::uint32_t seed = 12345;
-  for (int i = 0; i < image.width * image.height; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    image.pixels.push_back(seed >> 8 & 0xFFFFFF);
-  }
-  CWin32PictureCodec codec;
-  const auto encoded = codec.EncodePng(image);
-  ASSERT_TRUE(std::holds_alternative<std::vector<std::uint8_t>>(encoded))
-      << std::get<std::string>(encoded);
-  const auto& file = std::get<std::vector<std::uint8_t>>(encoded);
-  // The signature, then IHDR: width, height, bit depth 8, colour type 2 (RGB).
-  ASSERT_GE(file.size(), 33u);
-  const std::vector<std::uint8_t> header(file.begin() + 12, file.begin() + 26);
-  EXPECT_EQ(header, (std::vector<std::uint8_t>{'I', 'H', 'D', 'R', 0, 0, 0, 37, 0, 0, 0, 23, 8,
-                                               2}));
-  const CDecoded decoded = Decode(file);
-  ASSERT_FALSE(decoded.refusal) << *decoded.refusal;
-  EXPECT_EQ(decoded.sink.Image().width, image.width);
-  EXPECT_EQ(decoded.sink.Image().height, image.height);
-  EXPECT_EQ(decoded.sink.Image().pixels, image.pixels);
-  EXPECT_FALSE(std::holds_alternative<std::vector<std::uint8_t>>(codec.EncodePng(CLoadedImage{})));
-}
-
 // Each refusal comes before the first row: the picture over the pixel limit with its size, a
-// damaged file as damaged, and a format that is not read as such.
+// file whose data fails its check as damaged, and a format the system reads but Mottle does
+// not as such (the shared table has the other damaged files).
 TEST(Win32PictureCodec, RefusesBeforeAnyRow) {
   std::vector<BYTE> grey(64 * 48, 0x80);
   const std::vector<std::uint8_t> png =
       SystemEncoded(GUID_ContainerFormatPng, GUID_WICPixelFormat8bppGray, 64, 48, grey);
-  const std::vector<std::uint8_t> jpeg =
-      SystemEncoded(GUID_ContainerFormatJpeg, GUID_WICPixelFormat8bppGray, 64, 48, grey);
   std::vector<std::uint8_t> badCrc = png;
   badCrc[png.size() - 20] ^= 0x55;
   const struct {
@@ -312,10 +244,7 @@ TEST(Win32PictureCodec, RefusesBeforeAnyRow) {
     std::string reason;
   } cases[] = {
       {"one pixel over the limit", png, 64 * 48 - 1, PictureTooLargeReason(64, 48, 64 * 48 - 1)},
-      {"PNG cut in its data", {png.begin(), png.begin() + png.size() / 2}, MAX_IMPORT_PIXELS,
-       DAMAGED},
       {"PNG with its data changed", badCrc, MAX_IMPORT_PIXELS, DAMAGED},
-      {"JPEG cut in its header", {jpeg.begin(), jpeg.begin() + 40}, MAX_IMPORT_PIXELS, DAMAGED},
       {"TIFF", SystemEncoded(GUID_ContainerFormatTiff, GUID_WICPixelFormat8bppGray, 64, 48, grey),
        MAX_IMPORT_PIXELS, "it is not a BMP, PNG, JPEG or GIF picture"},
   };
@@ -324,9 +253,8 @@ TEST(Win32PictureCodec, RefusesBeforeAnyRow) {
     EXPECT_EQ(decoded.refusal.value_or("(decoded)"), c.reason) << c.name;
     EXPECT_EQ(decoded.sink.Begun(), 0) << c.name;
   }
-  // The same files whole decode, so the refusals above are the faults' own.
+  // The same file whole decodes, so the refusals above are the faults' own.
   EXPECT_FALSE(Decode(png).refusal);
-  EXPECT_FALSE(Decode(jpeg).refusal);
 }
 
 }  // namespace
