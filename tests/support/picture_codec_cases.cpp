@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "picture/pixel_conversion.h"
@@ -64,8 +64,8 @@ struct PngCaseSpec {
 
 std::string PngCaseName(const PngCaseSpec& s) {
   static const char* const TYPES[] = {"grey", "", "RGB", "palette", "grey+alpha", "", "RGBA"};
-  std::string name = std::string("PNG ") + TYPES[s.colourType] + " " +
-                     std::to_string(s.bitDepth) + "-bit";
+  std::string name =
+      std::string("PNG ") + TYPES[s.colourType] + " " + std::to_string(s.bitDepth) + "-bit";
   if (s.trns == Trns::Chunk) name += " tRNS";
   if (s.interlaced) name += " interlaced";
   if (s.gamma) name += " with a gamma chunk";
@@ -78,9 +78,9 @@ Bytes PngPalette(int bitDepth) {
   const int entries = std::min(1 << bitDepth, 200);
   Bytes palette;
   for (int i = 0; i < entries; ++i) {
-    palette.insert(palette.end(), {static_cast<std::uint8_t>(i * 37 + 11),
-                                   static_cast<std::uint8_t>(255 - i * 5),
-                                   static_cast<std::uint8_t>(i * i * 3)});
+    palette.insert(palette.end(),
+                   {static_cast<std::uint8_t>(i * 37 + 11), static_cast<std::uint8_t>(255 - i * 5),
+                    static_cast<std::uint8_t>(i * i * 3)});
   }
   return palette;
 }
@@ -147,12 +147,12 @@ void AddPngCases(std::vector<PictureCodecCase>& cases) {
       for (int depth : bits) cases.push_back(PngCase({type, depth, interlaced, Trns::None}));
     }
   }
-  for (const PngCaseSpec& s : {PngCaseSpec{0, 4, false, Trns::Chunk},
-                               PngCaseSpec{0, 16, false, Trns::Chunk},
-                               PngCaseSpec{2, 8, false, Trns::Chunk},
-                               PngCaseSpec{2, 16, true, Trns::Chunk},
-                               PngCaseSpec{3, 2, false, Trns::Chunk},
-                               PngCaseSpec{3, 8, true, Trns::Chunk}})
+  for (const PngCaseSpec& s :
+       {PngCaseSpec{0, 4, false, Trns::Chunk}, PngCaseSpec{0, 16, false, Trns::Chunk},
+        PngCaseSpec{2, 8, false, Trns::Chunk}, PngCaseSpec{2, 16, true, Trns::Chunk},
+        PngCaseSpec{2, 16, false, Trns::Chunk}, PngCaseSpec{0, 16, true, Trns::Chunk},
+        PngCaseSpec{2, 8, true, Trns::Chunk}, PngCaseSpec{3, 2, false, Trns::Chunk},
+        PngCaseSpec{3, 8, true, Trns::Chunk}})
     cases.push_back(PngCase(s));
   // A gamma chunk changes nothing: the stored values are the cells.
   cases.push_back(PngCase({2, 8, false, Trns::None, 45455}));
@@ -163,7 +163,8 @@ void AddPngCases(std::vector<PictureCodecCase>& cases) {
 PictureCodecCase GifCase(const std::string& name, int colours, int transparentIndex) {
   GifImage image{11, 7, {}, {}, transparentIndex};
   for (int i = 0; i < colours; ++i) {
-    image.palette.push_back(RGB(static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7),
+    image.palette.push_back(RGB(static_cast<std::uint8_t>(255 - i),
+                                static_cast<std::uint8_t>(i * 7),
                                 static_cast<std::uint8_t>(i * i)));
   }
   std::vector<std::uint8_t> first;
@@ -182,12 +183,7 @@ PictureCodecCase GifCase(const std::string& name, int colours, int transparentIn
 PictureCodecCase JpegCase(const std::string& name, const std::string& file,
                           const std::string& source) {
   const std::string stem = file.substr(0, file.find('.'));
-  PictureCodecCase c{name,
-                     PictureDataFile(file),
-                     PictureFromPnm(PictureDataFile(source)),
-                     6,
-                     {},
-                     2,
+  PictureCodecCase c{name, PictureDataFile(file), PictureFromPnm(PictureDataFile(source)), 6, {}, 2,
                      file};
   try {
     c.reference = PictureFromPnm(PictureDataFile(stem + "_qt.ppm"));
@@ -219,31 +215,31 @@ std::vector<DamagedPictureCase> DamagedPictureCases() {
   };
 
   const Bytes png = PngCase({2, 8, false, Trns::None}).file;
-  cases.push_back({"PNG cut in its image data", truncated(png, 0.6)});
+  cases.push_back({"PNG cut in its image data", truncated(png, 0.6), false});
   // The stored block's length and its complement disagree; the chunk's CRC is right.
   Bytes badDeflate = png;
   const std::size_t idat = *FindPngChunk(badDeflate, "IDAT");
   badDeflate[idat + 8 + 2 + 3] ^= 0x55;
   FixPngChunkCrc(badDeflate, idat);
-  cases.push_back({"PNG with a broken deflate stream", badDeflate});
+  cases.push_back({"PNG with a broken deflate stream", badDeflate, true});
 
   const Bytes gif = GifCase("", 5, 2).file;
-  cases.push_back({"GIF cut in its image data", truncated(gif, 0.4)});
+  cases.push_back({"GIF cut in its image data", truncated(gif, 0.4), false});
   // The minimum code size of the first frame is beyond the 12 bits a GIF code may take.
   GifImage layout{11, 7, std::vector<COLORREF>(5), {}, 2};
   Bytes badCodes = gif;
   badCodes[GifFirstImageData(layout)] = 14;
-  cases.push_back({"GIF with an impossible code size", badCodes});
+  cases.push_back({"GIF with an impossible code size", badCodes, true});
 
   const Bytes jpeg = PictureDataFile("baseline.jpg");
-  cases.push_back({"JPEG cut in its scan", truncated(jpeg, 0.6)});
+  cases.push_back({"JPEG cut in its scan", truncated(jpeg, 0.6), false});
   // Its quantisation tables become an application segment, so the frame uses tables that are
   // never defined.
   Bytes noTables = jpeg;
   for (std::size_t i = 0; i + 1 < noTables.size(); ++i) {
     if (noTables[i] == 0xFF && noTables[i + 1] == 0xDB) noTables[i + 1] = 0xEF;
   }
-  cases.push_back({"JPEG without its quantisation tables", noTables});
+  cases.push_back({"JPEG without its quantisation tables", noTables, true});
   return cases;
 }
 
@@ -299,6 +295,7 @@ Bytes PnmFromPicture(const CLoadedImage& picture) {
   const std::string header =
       "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
   Bytes file(header.begin(), header.end());
-  for (COLORREF c : picture.pixels) file.insert(file.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+  for (COLORREF c : picture.pixels)
+    file.insert(file.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
   return file;
 }

@@ -30,10 +30,14 @@ struct PictureCodecCase {
   std::string fileName;
 };
 
-// A file that every layer must refuse as damaged, without a row of it delivered.
+// A file that every layer must refuse as damaged, without a row of it delivered. A file cut
+// short is refused by the check of its completeness before any codec runs, since a decoder
+// may take one for a whole picture and fill in what is missing; a file that no decoder can
+// read must be refused by the codec on its own too.
 struct DamagedPictureCase {
   std::string name;
   std::vector<std::uint8_t> file;
+  bool decoderRefuses = false;
 };
 
 // Test failures name the case rather than dump its bytes.

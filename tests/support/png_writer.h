@@ -40,7 +40,8 @@ std::vector<std::uint8_t> PngChunk(const std::string& type, const std::vector<st
 std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height, int bitDepth,
                                     int colourType, bool interlaced);
 std::vector<std::uint8_t> ZlibStored(const std::vector<std::uint8_t>& data);
-inline const std::vector<std::uint8_t> PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+inline const std::vector<std::uint8_t> PNG_SIGNATURE = {0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1A, '\n'};
 
 // The CRC-32 that PNG chunks carry.
 std::uint32_t PngCrc(const std::uint8_t* data, std::size_t size);

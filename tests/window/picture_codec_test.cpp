@@ -77,16 +77,17 @@ class DamagedPictureTable : public ::testing::TestWithParam<DamagedPictureCase> 
 
 TEST_P(DamagedPictureTable, AreRefusedAsDamagedWithoutARow) {
   const DamagedPictureCase& c = GetParam();
+  const CImageLoadResult loaded = DecodePicture(c.file, WHOLE_PICTURE, LayerPictureCodec());
+  EXPECT_FALSE(loaded.ok);
+  EXPECT_EQ(loaded.error, PICTURE_DAMAGED);
+  if (!c.decoderRefuses) return;
+
   CRowCounter rows;
   const auto refusal =
       LayerPictureCodec().Decode(c.file, CDecodeRequest{MAX_IMPORT_PIXELS, 0, 0}, rows);
   ASSERT_TRUE(refusal.has_value()) << "the codec took it";
   EXPECT_EQ(*refusal, PICTURE_DAMAGED);
   EXPECT_EQ(rows.rows, 0);
-
-  const CImageLoadResult loaded = DecodePicture(c.file, WHOLE_PICTURE, LayerPictureCodec());
-  EXPECT_FALSE(loaded.ok);
-  EXPECT_EQ(loaded.error, PICTURE_DAMAGED);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedPictureTable, ::testing::ValuesIn(DamagedPictureCases()),
@@ -116,7 +117,8 @@ TEST(PictureCodec, WritesPngThatReadsBackAsTheSamePixels) {
   CLoadedImage picture{37, 23, {}};
   for (int j = 0; j < picture.height; ++j) {
     for (int i = 0; i < picture.width; ++i) {
-      picture.pixels.push_back(RGB(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(j * 11),
+      picture.pixels.push_back(RGB(static_cast<std::uint8_t>(i * 7),
+                                   static_cast<std::uint8_t>(j * 11),
                                    static_cast<std::uint8_t>((i * j) % 2 ? 255 : i + j)));
     }
   }

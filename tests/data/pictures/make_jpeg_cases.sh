@@ -31,5 +31,6 @@ convert photo.ppm -rotate -90 "${jpeg[@]}" -interlace none turned.tmp.jpg
 rm turned.tmp.jpg
 
 if [[ $# -ge 1 ]]; then
+  cmake --build "$1" --target make_picture_references
   "$1/bin/make_picture_references" "$here"
 fi
