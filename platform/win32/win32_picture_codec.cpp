@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 #include "picture/picture_limits.h"
 #include "picture/pixel_conversion.h"
@@ -190,21 +191,125 @@ bool ReadsWhole(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame, UINT 
   return true;
 }
 
+// A number the metadata reader holds under name, or nothing.
+std::optional<unsigned> MetadataNumber(IWICMetadataQueryReader& reader, const wchar_t* name) {
+  PROPVARIANT value;
+  ::PropVariantInit(&value);
+  std::optional<unsigned> number;
+  if (SUCCEEDED(reader.GetMetadataByName(name, &value))) {
+    if (value.vt == VT_UI1) number = value.bVal;
+    if (value.vt == VT_UI2) number = value.uiVal;
+    if (value.vt == VT_BOOL) number = value.boolVal != VARIANT_FALSE ? 1 : 0;
+  }
+  ::PropVariantClear(&value);
+  return number;
+}
+
 // A JPEG's orientation as the system's metadata reader gives it, or else as the file's EXIF
 // block holds it.
 int Orientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t> bytes) {
   ComPtr<IWICMetadataQueryReader> reader;
   if (SUCCEEDED(frame.GetMetadataQueryReader(&reader))) {
-    PROPVARIANT value;
-    ::PropVariantInit(&value);
-    const bool found = SUCCEEDED(reader->GetMetadataByName(L"/app1/ifd/{ushort=274}", &value)) &&
-                       value.vt == VT_UI2;
-    const int orientation = found ? value.uiVal : 0;
-    ::PropVariantClear(&value);
-    if (orientation >= 1 && orientation <= 8) return orientation;
+    const unsigned orientation =
+        MetadataNumber(*reader.Get(), L"/app1/ifd/{ushort=274}").value_or(0);
+    if (orientation >= 1 && orientation <= 8) return static_cast<int>(orientation);
   }
   return JpegExifOrientation(bytes);
 }
+
+// Where a GIF's first frame lies on its logical screen, and the colour shown around it: the
+// screen's background colour, or white where the frame has a transparent colour (so the rest
+// of the screen shows nothing either).
+struct CGifPlacement {
+  int screenWidth = 0;
+  int screenHeight = 0;
+  int left = 0;
+  int top = 0;
+  COLORREF around = RGB(0, 0, 0);
+};
+
+// The colour of entry index of the file's global palette, or black where it has none.
+COLORREF GlobalColour(IWICImagingFactory& factory, IWICBitmapDecoder& decoder, unsigned index) {
+  ComPtr<IWICPalette> palette;
+  WICColor colours[256] = {};
+  UINT count = 0;
+  if (FAILED(factory.CreatePalette(&palette)) || FAILED(decoder.CopyPalette(palette.Get())) ||
+      FAILED(palette->GetColors(256, colours, &count)) || index >= count) {
+    return RGB(0, 0, 0);
+  }
+  const WICColor c = colours[index];
+  return RGB(static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+             static_cast<std::uint8_t>(c));
+}
+
+// The first frame's place, when it does not cover its logical screen exactly; a screen of no
+// size, or one the metadata do not give, is the frame's own.
+std::optional<CGifPlacement> GifPlacement(IWICImagingFactory& factory, IWICBitmapDecoder& decoder,
+                                          IWICBitmapFrameDecode& frame, UINT width, UINT height) {
+  ComPtr<IWICMetadataQueryReader> file;
+  ComPtr<IWICMetadataQueryReader> image;
+  if (FAILED(decoder.GetMetadataQueryReader(&file)) ||
+      FAILED(frame.GetMetadataQueryReader(&image))) {
+    return std::nullopt;
+  }
+  CGifPlacement place;
+  place.screenWidth =
+      static_cast<int>(MetadataNumber(*file.Get(), L"/logscrdesc/Width").value_or(0));
+  place.screenHeight =
+      static_cast<int>(MetadataNumber(*file.Get(), L"/logscrdesc/Height").value_or(0));
+  place.left = static_cast<int>(MetadataNumber(*image.Get(), L"/imgdesc/Left").value_or(0));
+  place.top = static_cast<int>(MetadataNumber(*image.Get(), L"/imgdesc/Top").value_or(0));
+  if (place.screenWidth == 0 || place.screenHeight == 0 ||
+      (place.left == 0 && place.top == 0 && static_cast<UINT>(place.screenWidth) == width &&
+       static_cast<UINT>(place.screenHeight) == height)) {
+    return std::nullopt;
+  }
+  if (MetadataNumber(*image.Get(), L"/grctlext/TransparencyFlag").value_or(0) != 0) {
+    place.around = RGB(255, 255, 255);
+  } else {
+    place.around =
+        GlobalColour(factory, decoder,
+                     MetadataNumber(*file.Get(), L"/logscrdesc/BackgroundColorIndex").value_or(0));
+  }
+  return place;
+}
+
+// Puts the rows of a GIF's first frame in their place on the logical screen, cut to it, and
+// fills the rest of the screen with the colour around the frame.
+class CGifScreenRows : public IPictureRows {
+ public:
+  CGifScreenRows(IPictureRows& screen, const CGifPlacement& place)
+      : m_screen(screen), m_place(place) {}
+
+  void Begin(int width, int) override {
+    m_frameWidth = width;
+    m_line.resize(static_cast<std::size_t>(m_place.screenWidth));
+    m_screen.Begin(m_place.screenWidth, m_place.screenHeight);
+  }
+  void Row(int y, const COLORREF* colours) override {
+    const int screenY = m_place.top + y;
+    if (screenY >= m_place.screenHeight) return;
+    FillUpTo(screenY);
+    std::fill(m_line.begin(), m_line.end(), m_place.around);
+    const int end = std::min(m_place.screenWidth, m_place.left + m_frameWidth);
+    for (int x = m_place.left; x < end; ++x) m_line[x] = colours[x - m_place.left];
+    m_screen.Row(m_next++, m_line.data());
+  }
+  // The screen's rows below the frame.
+  void Finish() { FillUpTo(m_place.screenHeight); }
+
+ private:
+  void FillUpTo(int screenY) {
+    std::fill(m_line.begin(), m_line.end(), m_place.around);
+    while (m_next < screenY) m_screen.Row(m_next++, m_line.data());
+  }
+
+  IPictureRows& m_screen;
+  CGifPlacement m_place;
+  int m_frameWidth = 0;
+  std::vector<COLORREF> m_line;
+  int m_next = 0;
+};
 
 // The source the rows are read from, in a layout of ours: the frame itself in a format we read
 // as it is, or else the format converter to 8-bit BGRA, not premultiplied.
@@ -358,14 +463,26 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
       std::min(request.maxPixels, request.maxPixels * 4 / BytesPerPixel(layout));
   if (pixels > decodable) return PictureTooLargeReason(width, height, decodable);
 
+  const bool gif = IsEqualGUID(container, GUID_ContainerFormatGif);
+  const std::optional<CGifPlacement> place =
+      gif ? GifPlacement(*factory.Get(), *decoder.Get(), *frame.Get(), width, height)
+          : std::nullopt;
+  if (place && std::int64_t{place->screenWidth} * place->screenHeight > request.maxPixels) {
+    return PictureTooLargeReason(place->screenWidth, place->screenHeight, request.maxPixels);
+  }
+
   if (!ReadsWhole(*factory.Get(), *frame.Get(), width, height)) return std::string(DAMAGED);
   const int orientation =
       IsEqualGUID(container, GUID_ContainerFormatJpeg) ? Orientation(*frame.Get(), bytes) : 1;
   // The frame read whole a moment ago; a failure now could only be the system running out of
   // room, and the caller discards what it received with the refusal.
-  if (!HandRows(*source.Get(), width, height, layout, OrientedScan(orientation), rows)) {
+  std::optional<CGifScreenRows> screen;
+  if (place) screen.emplace(rows, *place);
+  IPictureRows& target = screen ? static_cast<IPictureRows&>(*screen) : rows;
+  if (!HandRows(*source.Get(), width, height, layout, OrientedScan(orientation), target)) {
     return std::string(DAMAGED);
   }
+  if (screen) screen->Finish();
   return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include "picture/picture_limits.h"
 #include "platform/win32/jpeg_orientation.h"
 #include "platform/win32/win32_picture_codec.h"
+#include "tests/support/gif_writer.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -226,6 +227,56 @@ TEST(JpegExifOrientation, ReadsTheTagAndNothingElse) {
     EXPECT_TRUE(orientation == 1 || orientation == 6) << size;
   }
   EXPECT_EQ(JpegExifOrientation({}), 1);
+}
+
+// A GIF's first frame where it lies on its logical screen, cut to the screen, and the rest of
+// the screen in the background colour, or white (nothing shown) where the frame has a
+// transparent colour, as the Qt layer's reader shows it. The letters are the palette's
+// entries and white, row by row.
+TEST(Win32PictureCodec, AGifsFirstFrameLiesInItsPlaceOnItsScreen) {
+  const std::vector<COLORREF> palette = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                                         RGB(10, 20, 30)};
+  const struct {
+    const char* name;
+    int screenWidth;
+    int screenHeight;
+    int left;
+    int top;
+    int transparentIndex;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"inside, opaque", 5, 4, 1, 1, -1, {"BBBBB", "BRGRB", "BGRGB", "BBBBB"}},
+      {"inside, with a transparent colour", 5, 4, 1, 1, 3, {"WWWWW", "WRGRW", "WGRGW", "WWWWW"}},
+      {"reaching past the screen", 2, 2, 1, 1, -1, {"BB", "BR"}},
+  };
+  for (const auto& c : cases) {
+    const GifImage frame{3, 2, palette, {{0, 1, 0, 1, 0, 1}}, c.transparentIndex};
+    std::vector<std::uint8_t> file = GifBytes(frame);
+    const auto put16 = [&file](std::size_t at, int value) {
+      file[at] = static_cast<std::uint8_t>(value);
+      file[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    // The logical screen's size and background index, then the first frame's place.
+    put16(6, c.screenWidth);
+    put16(8, c.screenHeight);
+    file[11] = 2;
+    const std::size_t descriptor = GifFirstImageData(frame) - 10;
+    put16(descriptor + 1, c.left);
+    put16(descriptor + 3, c.top);
+    const CDecoded decoded = Decode(file);
+    ASSERT_FALSE(decoded.refusal) << c.name << ": " << *decoded.refusal;
+    const CLoadedImage& image = decoded.sink.Image();
+    ASSERT_EQ(image.width, c.screenWidth) << c.name;
+    ASSERT_EQ(image.height, c.screenHeight) << c.name;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const char letter = c.shown[y][x];
+        const COLORREF want =
+            letter == 'W' ? RGB(255, 255, 255) : palette[std::string("RGB").find(letter)];
+        EXPECT_EQ(image.Pixel(x, y), want) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 // Each refusal comes before the first row: the picture over the pixel limit with its size, a
