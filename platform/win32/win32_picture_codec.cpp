@@ -456,11 +456,11 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   PixelLayout layout = PixelLayout::Bgra8;
   if (!PixelSource(*factory.Get(), *frame.Get(), source, layout)) return std::string(DAMAGED);
   const std::int64_t pixels = std::int64_t{width} * height;
-  // What the decoder holds may take as many bytes as the largest picture at 4 bytes a pixel:
-  // one of 16-bit channels, which the system decodes to 6 or 8 bytes a pixel, is refused above
-  // two thirds or half of the pixel limit.
-  const std::int64_t decodable =
-      std::min(request.maxPixels, request.maxPixels * 4 / BytesPerPixel(layout));
+  // The system holds a picture of 16-bit channels at up to 8 bytes a pixel, twice what an 8-bit
+  // one takes, so half as many pixels are allowed for it, as the header check allows.
+  const bool deep = layout == PixelLayout::Rgba16 || layout == PixelLayout::Rgb16 ||
+                    layout == PixelLayout::Grey16;
+  const std::int64_t decodable = deep ? request.maxPixels / 2 : request.maxPixels;
   if (pixels > decodable) return PictureTooLargeReason(width, height, decodable);
 
   const bool gif = IsEqualGUID(container, GUID_ContainerFormatGif);
