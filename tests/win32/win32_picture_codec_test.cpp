@@ -1,7 +1,9 @@
 // The Win32 layer's picture codec on the system's imaging components, under Wine: what only
-// this layer does itself (a photo's EXIF orientation in every value, the refusals before any
-// row), on files the system's own encoders make in the test. The shared case table in
-// tests/window checks the colours of every format.
+// this layer does itself (a photo's EXIF orientation in every value, a GIF's first frame on its
+// screen, the refusals before any row), on files the system's own encoders make in the test. The
+// shared case table in tests/window checks the colours of every format. Wine's decoders decode the
+// whole file when they are made, so a decoder that fails part of the way through its rows cannot be
+// had here.
 #include "platform/win32/win32_com.h"
 
 #include <gtest/gtest.h>
