@@ -428,6 +428,7 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   const CComApartment apartment;
   const ComPtr<IWICImagingFactory> factory = CreateFactory();
   if (!factory) return std::string(NO_CODEC);
+  if (bytes.empty()) return std::string(NOT_READ);
   if (bytes.size() > std::numeric_limits<DWORD>::max()) return std::string(DAMAGED);
   // The stream only reads the bytes; its function takes them as writable all the same.
   ComPtr<IWICStream> stream;

@@ -300,6 +300,7 @@ TEST(Win32PictureCodec, RefusesBeforeAnyRow) {
       {"PNG with its data changed", badCrc, MAX_IMPORT_PIXELS, DAMAGED},
       {"TIFF", SystemEncoded(GUID_ContainerFormatTiff, GUID_WICPixelFormat8bppGray, 64, 48, grey),
        MAX_IMPORT_PIXELS, "it is not a BMP, PNG, JPEG or GIF picture"},
+      {"no bytes", {}, MAX_IMPORT_PIXELS, "it is not a BMP, PNG, JPEG or GIF picture"},
   };
   for (const auto& c : cases) {
     const CDecoded decoded = Decode(c.file, c.maxPixels);
