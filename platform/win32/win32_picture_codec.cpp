@@ -27,8 +27,8 @@ const char* const NO_PNG = "the system's PNG encoder failed";
 const char* const NO_CODEC = "the system's picture codecs cannot be used";
 
 // Each band of rows or columns read from the decoder holds about this many bytes: small beside
-// the picture, large enough that a decoder which does not keep its rows decodes the file only
-// a few times for a photo read by columns.
+// the picture, and large enough that a decoder which does not keep its rows would decode a
+// 24-megapixel photo read by columns about a dozen times, not once a column.
 constexpr std::size_t BAND_BYTES = 8 * MEBIBYTE;
 
 ComPtr<IWICImagingFactory> CreateFactory() {
@@ -138,7 +138,6 @@ class CBandReader {
     const std::size_t stride = std::size_t{static_cast<UINT>(rect.Width)} * m_pixelBytes;
     m_band.resize(stride * static_cast<UINT>(rect.Height));
     m_first = first;
-    m_count = count;
     m_stride = static_cast<std::ptrdiff_t>(stride);
     return SUCCEEDED(m_source.CopyPixels(&rect, static_cast<UINT>(stride),
                                          static_cast<UINT>(m_band.size()), m_band.data()));
@@ -160,7 +159,6 @@ class CBandReader {
   UINT m_bandLines = 1;
   std::vector<BYTE> m_band;
   UINT m_first = 0;
-  UINT m_count = 0;
   std::ptrdiff_t m_stride = 0;
 };
 
