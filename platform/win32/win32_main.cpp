@@ -6,6 +6,7 @@
 #include "platform/command_line.h"
 #include "platform/fatal_failure.h"
 #include "platform/win32/win32_api.h"
+#include "platform/win32/win32_com.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win_app.h"
 
@@ -60,6 +61,9 @@ int AfxWinMain(int, char**) {
   SetFailureOutput(WriteStandard);
   const auto status = StartApplication(win32::ApplicationName(), Arguments(), WriteStandard);
   if (status) return *status;
+  // The user-interface thread is one COM apartment from here to the end, for the system's
+  // picture codecs and whatever else of COM the window uses on it.
+  const CComApartment apartment;
   CWin32Platform platform;
   AfxGetApp()->InitInstance();
   return 0;

@@ -25,7 +25,9 @@ actual=$(cd "$work" && find . -type f | sed 's#^\./##' | sort)
   fail "the zip holds other files than expected:"$'\n'"$actual"
 
 # Only DLLs that every Windows has: no compiler run time beside the programs.
-system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|COMDLG32|comdlg32|msvcrt|ADVAPI32|SHELL32)\.dll$'
+# Mottle.exe reaches the imaging component through COM (OLE32); WINDOWSCODECS is a system DLL
+# too, should a later build import it by name.
+system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|COMDLG32|comdlg32|msvcrt|ADVAPI32|SHELL32|OLE32|ole32|WINDOWSCODECS|windowscodecs)\.dll$'
 for exe in "$work/$folder"/*.exe; do
   while read -r dll; do
     [[ $dll =~ $system_dlls ]] || fail "$(basename "$exe") needs $dll"
