@@ -104,12 +104,15 @@ std::vector<std::uint8_t> BmpFileHeaderFor(UINT clipboardFormat) {
   return file;
 }
 
+// The bitmap as the program that put it there gave it, with its own header (the short one or
+// the fifth version, with transparency): the system makes each of the two from the other, and
+// lists what it made after what it was given.
 bool TakeBitmap(CClipboardContent& held, std::int64_t maxBytes) {
-  for (UINT format : {UINT{CF_DIBV5}, UINT{CF_DIB}}) {
-    if (!::IsClipboardFormatAvailable(format)) continue;
+  for (UINT format = ::EnumClipboardFormats(0); format != 0;
+       format = ::EnumClipboardFormats(format)) {
+    if (format != CF_DIB && format != CF_DIBV5) continue;
     std::vector<std::uint8_t> header = BmpFileHeaderFor(format);
-    if (!header.empty() && TakePicture(held, format, "BMP", maxBytes, std::move(header)))
-      return true;
+    return !header.empty() && TakePicture(held, format, "BMP", maxBytes, std::move(header));
   }
   return false;
 }

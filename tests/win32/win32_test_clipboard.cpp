@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "picture/bmp_decoder.h"
+#include "tests/win32/win32_test_clipboard.h"
 #include "tests/window/clipboard_driver.h"
 
 namespace {
@@ -40,23 +41,6 @@ void Put(UINT format, const void* bytes, std::size_t size) {
   if (::SetClipboardData(format, memory) == nullptr) ::GlobalFree(memory);
 }
 
-// Replaces what the clipboard holds by these bytes in this format.
-void Replace(UINT format, const void* bytes, std::size_t size) {
-  const Opened opened;
-  ::EmptyClipboard();
-  Put(format, bytes, size);
-}
-
-std::vector<std::uint8_t> Bytes(UINT format) {
-  const Opened opened;
-  const HGLOBAL memory = ::GetClipboardData(format);
-  if (memory == nullptr) return {};
-  const auto* first = static_cast<const std::uint8_t*>(::GlobalLock(memory));
-  std::vector<std::uint8_t> bytes(first, first + ::GlobalSize(memory));
-  ::GlobalUnlock(memory);
-  return bytes;
-}
-
 // The system's DROPFILES header, whose header file the window's headers do not take in: where
 // the names start, the drop point, whether it was outside the client area, and wide names.
 struct DropFilesHeader {
@@ -73,17 +57,33 @@ void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
+void ReplaceClipboardData(UINT format, const void* bytes, std::size_t size) {
+  const Opened opened;
+  ::EmptyClipboard();
+  Put(format, bytes, size);
+}
+
+std::vector<std::uint8_t> ClipboardData(UINT format) {
+  const Opened opened;
+  const HGLOBAL memory = ::GetClipboardData(format);
+  if (memory == nullptr) return {};
+  const auto* first = static_cast<const std::uint8_t*>(::GlobalLock(memory));
+  std::vector<std::uint8_t> bytes(first, first + ::GlobalSize(memory));
+  ::GlobalUnlock(memory);
+  return bytes;
+}
+
 void OfferPictureOnClipboard(OfferedPicture type, const std::vector<std::uint8_t>& file) {
   if (type == OfferedPicture::Png) {
-    Replace(::RegisterClipboardFormatW(L"PNG"), file.data(), file.size());
+    ReplaceClipboardData(::RegisterClipboardFormatW(L"PNG"), file.data(), file.size());
   } else {
-    Replace(CF_DIB, file.data() + FILE_HEADER_BYTES, file.size() - FILE_HEADER_BYTES);
+    ReplaceClipboardData(CF_DIB, file.data() + FILE_HEADER_BYTES, file.size() - FILE_HEADER_BYTES);
   }
 }
 
 void OfferTextOnClipboard(const std::string& text) {
   const std::wstring wide = win32::Widen(text);
-  Replace(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  ReplaceClipboardData(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
 }
 
 void OfferFilesOnClipboard(const std::vector<std::string>& paths) {
@@ -96,7 +96,7 @@ void OfferFilesOnClipboard(const std::vector<std::string>& paths) {
   header.fWide = TRUE;
   std::memcpy(block.data(), &header, sizeof header);
   std::memcpy(block.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
-  Replace(CF_HDROP, block.data(), block.size());
+  ReplaceClipboardData(CF_HDROP, block.data(), block.size());
 }
 
 void EmptyTheClipboard() {
@@ -105,7 +105,7 @@ void EmptyTheClipboard() {
 }
 
 std::string ClipboardText() {
-  const std::vector<std::uint8_t> bytes = Bytes(CF_UNICODETEXT);
+  const std::vector<std::uint8_t> bytes = ClipboardData(CF_UNICODETEXT);
   std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
   std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
   return win32::Narrow(text.c_str());
@@ -113,7 +113,7 @@ std::string ClipboardText() {
 
 // Read as the test's own BMP file: a 24-bit bitmap's rows follow its 40-byte header.
 std::optional<CLoadedImage> ClipboardBitmap() {
-  const std::vector<std::uint8_t> dib = Bytes(CF_DIB);
+  const std::vector<std::uint8_t> dib = ClipboardData(CF_DIB);
   if (dib.size() < sizeof(BITMAPINFOHEADER)) return std::nullopt;
   std::vector<std::uint8_t> file(FILE_HEADER_BYTES, 0);
   file[0] = 'B';

@@ -1,7 +1,8 @@
 // Paste picture and Copy picture on the layer's real window with the system's clipboard, set
 // and read by the test as another program would: a picture and a copied picture file paste cell
 // for cell into the middle of the field, from the window menu and from Ctrl+V; a copy read back
-// equals the field; text and an empty clipboard are refused and change nothing; during a job
+// equals the field; text, an empty clipboard and a picture over the file limit are refused and
+// change nothing; during a job
 // Paste is greyed and its key dropped, while Copy takes one whole generation; and in a pen
 // field Ctrl+C, Ctrl+X and Ctrl+V cut, copy and paste the field's own text.
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cell_grid.h"
+#include "picture/picture_limits.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/naive_step.h"
 #include "tests/window/clipboard_driver.h"
@@ -153,7 +155,8 @@ TEST(Clipboard, ACopyReadBackEqualsTheFieldFromTheMenuAndCtrlC) {
   });
 }
 
-TEST(Clipboard, TextAndAnEmptyClipboardAreRefusedAndNoCellChanges) {
+// A picture larger than a picture file may be is refused by its size, as such a file is.
+TEST(Clipboard, TextAnEmptyClipboardAndAHugePictureAreRefusedAndNoCellChanges) {
   auto d = MakeWindowDriver();
   d->Run([&] {
     Scatter(*d, 8);
@@ -165,6 +168,10 @@ TEST(Clipboard, TextAndAnEmptyClipboardAreRefusedAndNoCellChanges) {
     EmptyTheClipboard();
     EXPECT_EQ(Pasted(*d, false),
               "The clipboard holds nothing to paste: copy a picture or a picture file first.");
+    OfferPictureOnClipboard(OfferedPicture::Png,
+                            std::vector<std::uint8_t>(MAX_PICTURE_FILE_BYTES + 1, 0));
+    EXPECT_EQ(Pasted(*d, true),
+              "The picture on the clipboard could not be read:\n" + PictureFileTooLargeReason());
     EXPECT_EQ(LiveCells(*d), before);
   });
 }
