@@ -1,12 +1,13 @@
 // The window's clipboard on Qt's, which carries the X selection between programs: a paste
-// takes a picture's own bytes where a type of ours is offered, then files as a file manager
-// copies them, then a picture Qt holds only as an image, then text; a copy hands Qt an image of
+// takes a picture's own bytes where a type of ours is offered, then files as file managers
+// copy them, then a picture Qt holds only as an image, then text; a copy hands Qt an image of
 // the cells, and Qt offers it to other programs in every type it writes.
 #include <QBuffer>
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QMimeData>
 #include <QUrl>
 
@@ -42,6 +43,21 @@ QByteArray PngOf(const QImage& image) {
   return bytes;
 }
 
+// Files as file managers copy them: a list of addresses, or GNOME's own type, whose first line
+// says whether they were copied or cut and whose other lines are their addresses.
+QList<QUrl> CopiedFiles(const QMimeData& data) {
+  if (data.hasUrls()) return data.urls();
+  const QString GNOME_FILES = QStringLiteral("x-special/gnome-copied-files");
+  QList<QUrl> urls;
+  if (!data.hasFormat(GNOME_FILES)) return urls;
+  const QList<QByteArray> lines = data.data(GNOME_FILES).split('\n');
+  for (qsizetype k = 1; k < lines.size(); ++k) {
+    const QByteArray line = lines[k].trimmed();
+    if (!line.isEmpty()) urls.append(QUrl::fromEncoded(line));
+  }
+  return urls;
+}
+
 }  // namespace
 
 CClipboardContent CQtDialogWindow::ReadClipboard(std::int64_t maxBytes) {
@@ -54,15 +70,13 @@ CClipboardContent CQtDialogWindow::ReadClipboard(std::int64_t maxBytes) {
       return held;
     }
   }
-  if (data->hasUrls()) {
-    for (const QUrl& url : data->urls()) {
-      held.files.push_back(url.isLocalFile() ? CDroppedItem{true, url.toLocalFile().toStdString()}
-                                             : CDroppedItem{false, url.toString().toStdString()});
-    }
-    if (!held.files.empty()) {
-      held.kind = CClipboardContent::Kind::Files;
-      return held;
-    }
+  for (const QUrl& url : CopiedFiles(*data)) {
+    held.files.push_back(url.isLocalFile() ? CDroppedItem{true, url.toLocalFile().toStdString()}
+                                           : CDroppedItem{false, url.toString().toStdString()});
+  }
+  if (!held.files.empty()) {
+    held.kind = CClipboardContent::Kind::Files;
+    return held;
   }
   if (data->hasImage()) {
     const QByteArray png = PngOf(qvariant_cast<QImage>(data->imageData()));
