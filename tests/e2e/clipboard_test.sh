@@ -11,23 +11,8 @@ command -v xclip >/dev/null || { log "SKIP: xclip is not installed"; exit "$E2E_
 XCLIP_PID=""
 trap 'stop_pid "$XCLIP_PID"; e2e_cleanup' EXIT
 
-# Writes a bottom-up 24-bit BMP of W x H pixels, each its own colour from its place and SEED.
-write_gradient_bmp() {
-  python3 - "$@" <<'EOF'
-import struct, sys
-path, w, h, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-stride = (w * 3 + 3) & ~3
-rows = []
-for y in range(h - 1, -1, -1):
-    row = b"".join(bytes([(5 * x + seed) % 256, (3 * y + 7 * seed) % 256, (x * y + seed) % 256])
-                   for x in range(w))
-    rows.append(row + b"\0" * (stride - w * 3))
-pixels = b"".join(rows)
-header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-open(path, "wb").write(header + info + pixels)
-EOF
-}
+# Writes a 24-bit BMP of W x H pixels of ImageMagick's plasma from SEED: every pixel its own.
+write_plasma_bmp() { convert -size "$2x$3" -seed "$4" plasma:fractal -type TrueColor "BMP3:$1"; }
 
 # The fingerprint of a picture file's pixels, as region_sig gives a screenshot's.
 file_sig() { convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
@@ -55,10 +40,10 @@ start_xvfb
 start_mottle
 wait_started
 
-write_gradient_bmp "$E2E_TMP/first.bmp" $SMALL_W $SMALL_H 1
-write_gradient_bmp "$E2E_TMP/second.bmp" $SMALL_W $SMALL_H 2
+write_plasma_bmp "$E2E_TMP/first.bmp" $SMALL_W $SMALL_H 1
+write_plasma_bmp "$E2E_TMP/second.bmp" $SMALL_W $SMALL_H 2
 convert "$E2E_TMP/second.bmp" "$E2E_TMP/second.png" || fail "convert wrote no PNG"
-write_gradient_bmp "$E2E_TMP/whole.bmp" $PIC_W $PIC_H 3
+write_plasma_bmp "$E2E_TMP/whole.bmp" $PIC_W $PIC_H 3
 first=$(file_sig "$E2E_TMP/first.bmp")
 second=$(file_sig "$E2E_TMP/second.png")
 [[ $first != "$second" ]] || fail "the two pictures are alike"

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "picture/picture_decode.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/win32/win32_test_clipboard.h"
+#include "tests/window/field_cells.h"
 #include "tests/window/window_driver.h"
 
 namespace {
@@ -61,16 +61,6 @@ std::vector<std::uint8_t> FullPaletteFile(const BmpPicture& p) {
       BmpRows(p.width, p.height, 8, BmpRowOrder::BottomUp, [&](int i, int j) {
         return static_cast<std::uint32_t>(bmp_detail::PaletteIndex(layout.palette, p.At(i, j)));
       }));
-}
-
-std::vector<COLORREF> LiveCells(IWindowDriver& d) {
-  CAutomatonDlg& dlg = d.Dlg();
-  std::scoped_lock lock(dlg.m_fieldLock);
-  std::vector<COLORREF> cells;
-  for (int j = 0; j < dlg.m_height; ++j) {
-    for (int i = 0; i < dlg.m_width; ++i) cells.push_back(dlg.m_cells[CellIndex(i, j)]);
-  }
-  return cells;
 }
 
 // The picture's pixels where a centred picture goes, read from the live cells.

@@ -6,8 +6,6 @@
 // Paste is greyed and its key dropped, while Copy takes one whole generation; and in a pen
 // field Ctrl+C, Ctrl+X and Ctrl+V cut, copy and paste the field's own text.
 #include <cstdint>
-#include <mutex>
-#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "tests/support/bmp_writer.h"
 #include "tests/support/naive_step.h"
 #include "tests/window/clipboard_driver.h"
+#include "tests/window/field_cells.h"
 #include "tests/window/temp_folder.h"
 #include "tests/window/window_driver.h"
 
@@ -38,27 +37,6 @@ BmpPicture TestPicture() {
     }
   }
   return p;
-}
-
-// The live cells in rows from the top, read under the field lock.
-std::vector<COLORREF> LiveCells(IWindowDriver& d) {
-  CAutomatonDlg& dlg = d.Dlg();
-  std::scoped_lock lock(dlg.m_fieldLock);
-  std::vector<COLORREF> cells;
-  for (int j = 0; j < dlg.m_height; ++j) {
-    for (int i = 0; i < dlg.m_width; ++i) cells.push_back(dlg.m_cells[CellIndex(i, j)]);
-  }
-  return cells;
-}
-
-// Random colours in every live cell.
-void Scatter(IWindowDriver& d, std::uint32_t seed) {
-  CAutomatonDlg& dlg = d.Dlg();
-  std::mt19937 rng(seed);
-  std::scoped_lock lock(dlg.m_fieldLock);
-  for (int i = 0; i < dlg.m_width; ++i) {
-    for (int j = 0; j < dlg.m_height; ++j) dlg.m_cells[CellIndex(i, j)] = rng() & 0xFFFFFFu;
-  }
 }
 
 // The live cells once the picture has been placed in the middle of these.
@@ -183,11 +161,7 @@ TEST(Clipboard, DuringAutoPasteIsGreyedAndItsKeyDroppedWhileCopyTakesOneWholeGen
   d->Run([&] {
     Scatter(*d, 9);
     CAutomatonDlg& dlg = d->Dlg();
-    std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS);
-    {
-      std::scoped_lock lock(dlg.m_fieldLock);
-      std::copy(dlg.m_cells, dlg.m_cells + GRID_CELLS, cur.begin());
-    }
+    std::vector<COLORREF> cur = Plane(*d), next(GRID_CELLS);
     const std::int64_t start = d->Generation();
     EmptyTheClipboard();
     d->Click(IDC_AUTO);
@@ -206,11 +180,7 @@ TEST(Clipboard, DuringAutoPasteIsGreyedAndItsKeyDroppedWhileCopyTakesOneWholeGen
 
     bool found = false;
     for (std::int64_t g = start; g <= d->Generation() && !found; ++g) {
-      std::vector<COLORREF> live;
-      for (int j = 0; j < dlg.m_height; ++j) {
-        for (int i = 0; i < dlg.m_width; ++i) live.push_back(cur[CellIndex(i, j)]);
-      }
-      found = live == copied->pixels;
+      found = LiveRows(*d, cur) == copied->pixels;
       NaiveParityStep(cur.data(), next.data(), dlg.m_width, dlg.m_height);
       cur.swap(next);
     }
