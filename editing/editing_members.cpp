@@ -161,9 +161,42 @@ void CAutomatonDlg::LoadDroppedItems(const std::vector<CDroppedItem>& items) {
   if (!items.empty() && items.front().local) LoadPicture(items.front().text);
 }
 
-void CAutomatonDlg::OnPastePicture() {}
+// The clipboard's picture goes through the limits and the decoding a file's bytes go through,
+// its size checked before any byte is read; copied files load as dropped ones.
+void CAutomatonDlg::OnPastePicture() {
+  const CClipboardContent held = Backend()->ReadClipboard(MAX_PICTURE_FILE_BYTES);
+  const CWinApp* app = AfxGetApp();
+  const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
+  using Kind = CClipboardContent::Kind;
+  if (held.kind == Kind::Files && !held.files.empty()) {
+    LoadDroppedItems(held.files);
+    return;
+  }
+  if (held.kind != Kind::Picture) {
+    MessageBox(NothingToPasteMessage(held.kind == Kind::Text), caption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const CImageLoadResult loaded =
+      held.size > MAX_PICTURE_FILE_BYTES
+          ? CImageLoadResult{false, {}, PictureFileTooLargeReason()}
+          : DecodePicture(held.bytes, PictureRequest(), GetPlatform()->PictureCodec());
+  if (!loaded.ok) {
+    MessageBox(PasteFailureMessage(loaded.error), caption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  ShowLoadedPicture(loaded, "the clipboard");
+}
 
-void CAutomatonDlg::OnCopyPicture() {}
+// One whole generation, taken as Save image takes it, also while a job runs.
+void CAutomatonDlg::OnCopyPicture() {
+  std::int64_t generation = 0;
+  const CLoadedImage image = LiveCells(generation);
+  if (const auto failure = Backend()->PutPictureOnClipboard(image)) {
+    const CWinApp* app = AfxGetApp();
+    MessageBox(CopyFailureMessage(*failure), app != nullptr ? app->m_pszAppName : std::string(),
+               MB_OK | MB_ICONWARNING);
+  }
+}
 
 void CAutomatonDlg::OnFitPictures() {
   m_fitPictures = !m_fitPictures;

@@ -1,4 +1,4 @@
-// The load and save failure messages.
+// The load and save failure messages, and those of the clipboard.
 #include "editing/file_messages.h"
 
 #include "picture/file_name_text.h"
@@ -38,4 +38,17 @@ std::string SaveFailureMessage(const std::string& path, const CReplacingWriteFai
                "\" could not be removed:\n" + failure.strayReason;
   }
   return message;
+}
+
+std::string NothingToPasteMessage(bool heldText) {
+  if (heldText) return "The clipboard holds text, which is neither a picture nor a picture file.";
+  return "The clipboard holds nothing to paste: copy a picture or a picture file first.";
+}
+
+std::string PasteFailureMessage(const std::string& reason) {
+  return "The picture on the clipboard could not be read:\n" + reason;
+}
+
+std::string CopyFailureMessage(const std::string& reason) {
+  return "The field could not be copied to the clipboard:\n" + reason;
 }

@@ -13,8 +13,9 @@ inline constexpr int LOCKED_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAG
                                           IDC_PEN_B,    IDC_COLOR, IDC_AUTO};
 
 // The window-menu entries locked with them, in the same step: "Go to generation..." starts a
-// job of its own.
-inline constexpr UINT LOCKED_MENU_ENTRIES[] = {IDM_GOTO};
+// job of its own, and "Paste picture" changes the field as Load image does. "Copy picture"
+// stays, as Save image does.
+inline constexpr UINT LOCKED_MENU_ENTRIES[] = {IDM_GOTO, IDM_PASTE_PICTURE};
 
 // How a job locks the controls when it starts: all of them, or all but the Auto check box, which
 // the Auto job leaves usable so that it can be stopped. Every job unlocks all of them at its end.

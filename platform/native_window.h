@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "picture/picture.h"
+#include "platform/clipboard_content.h"
 #include "platform/file_type.h"
 #include "platform/resource_lookup.h"
 #include "platform/window_menu_entry.h"
@@ -100,4 +102,10 @@ class INativeWindow {
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;
   virtual void EndModal(int result) = 0;
+
+  // The system clipboard, which other programs share. What it holds now, a picture's bytes read
+  // only when there are at most maxBytes of them; and a picture put on it, one pixel a colour,
+  // in the formats other programs take, or the reason it could not be.
+  virtual CClipboardContent ReadClipboard(std::int64_t maxBytes) = 0;
+  virtual std::optional<std::string> PutPictureOnClipboard(const CLoadedImage& picture) = 0;
 };

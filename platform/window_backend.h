@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "picture/picture.h"
+#include "platform/clipboard_content.h"
 #include "platform/file_type.h"
 #include "platform/resource_lookup.h"
 #include "platform/window_menu_entry.h"
@@ -97,4 +99,10 @@ class IWindowBackend {
   // is ending. One command waits at a time: a second posted before the first has run replaces
   // it.
   virtual void PostCommand(UINT id) = 0;
+
+  // User-interface thread only. The system clipboard: what it holds, a picture's bytes read only
+  // when there are at most maxBytes of them; and a picture put on it for other programs, or the
+  // reason it could not be.
+  virtual CClipboardContent ReadClipboard(std::int64_t maxBytes) = 0;
+  virtual std::optional<std::string> PutPictureOnClipboard(const CLoadedImage& picture) = 0;
 };

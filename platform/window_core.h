@@ -134,6 +134,12 @@ class CWindowCore : public IWindowBackend {
                                              std::span<const CFileType> types) override;
   void EndDialog(int result) override;
   void PostCommand(UINT id) override;
+  CClipboardContent ReadClipboard(std::int64_t maxBytes) override {
+    return m_native.ReadClipboard(maxBytes);
+  }
+  std::optional<std::string> PutPictureOnClipboard(const CLoadedImage& picture) override {
+    return m_native.PutPictureOnClipboard(picture);
+  }
 
  private:
   struct Control {

@@ -11,13 +11,19 @@
 inline constexpr CWindowMenuEntry MAIN_WINDOW_MENU[] = {
     {IDM_SAVE_IMAGE, "Save image..."},
     {IDM_GOTO, "Go to generation..."},
+    {IDM_PASTE_PICTURE, "Paste picture", "Ctrl+V"},
+    {IDM_COPY_PICTURE, "Copy picture", "Ctrl+C"},
 };
 
 // Ctrl+S saves also where its entry is missing and while the commands are locked; Ctrl+G goes
 // through its entry, so it does nothing while the entry is greyed. Both work from a pen field.
+// Ctrl+V and Ctrl+C go through their entries too, but a pen field keeps them for its own text,
+// as it keeps Ctrl+X, which has no row.
 inline constexpr CShortcut MAIN_SHORTCUTS[] = {
     {KM_CTRL, CharacterKey('S'), ID_FILE_SAVE},
     {KM_CTRL, CharacterKey('G'), IDM_GOTO, CShortcutRoute::MenuEntry},
+    {KM_CTRL, CharacterKey('V'), IDM_PASTE_PICTURE, CShortcutRoute::MenuEntry, true},
+    {KM_CTRL, CharacterKey('C'), IDM_COPY_PICTURE, CShortcutRoute::MenuEntry, true},
 };
 
 // The types Save image writes, in the order its dialog lists them; the first is chosen at the

@@ -73,6 +73,8 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
                                              std::span<const CFileType> types) override;
   void Hide() override { hide(); }
   void EndModal(int result) override { done(result); }
+  CClipboardContent ReadClipboard(std::int64_t maxBytes) override;
+  std::optional<std::string> PutPictureOnClipboard(const CLoadedImage& picture) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

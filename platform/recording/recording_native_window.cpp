@@ -261,3 +261,18 @@ void CRecordingNativeWindow::CommandPosted(UINT id) {
   std::scoped_lock lock(m_mutex);
   m_posted.push_back(id);
 }
+
+CClipboardContent CRecordingNativeWindow::ReadClipboard(std::int64_t maxBytes) {
+  CClipboardContent held = m_clipboard;
+  if (held.kind != CClipboardContent::Kind::Picture) return held;
+  if (held.size == 0) held.size = static_cast<std::int64_t>(held.bytes.size());
+  if (held.size > maxBytes) held.bytes.clear();
+  return held;
+}
+
+std::optional<std::string> CRecordingNativeWindow::PutPictureOnClipboard(
+    const CLoadedImage& picture) {
+  if (m_clipboardRefusal) return m_clipboardRefusal;
+  m_clipboardPictures.push_back(picture);
+  return std::nullopt;
+}

@@ -168,6 +168,16 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
                                              std::span<const CFileType> types) override;
   void Hide() override { m_hidden = true; }
   void EndModal(int result) override { m_ended = result; }
+  CClipboardContent ReadClipboard(std::int64_t maxBytes) override;
+  std::optional<std::string> PutPictureOnClipboard(const CLoadedImage& picture) override;
+
+  // The clipboard as a test sets it: a picture's size is its bytes' unless the test gives one.
+  void SetClipboard(CClipboardContent content) { m_clipboard = std::move(content); }
+  // The pictures put on the clipboard, oldest first; with a reason, the next ones are refused.
+  const std::vector<CLoadedImage>& ClipboardPictures() const { return m_clipboardPictures; }
+  void RefuseClipboardPictures(std::optional<std::string> reason) {
+    m_clipboardRefusal = std::move(reason);
+  }
 
  private:
   struct Control {
@@ -220,6 +230,9 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::string m_suggestedName;
   std::vector<std::string> m_offeredTypes;
   std::vector<std::string> m_openTypes;
+  CClipboardContent m_clipboard;
+  std::vector<CLoadedImage> m_clipboardPictures;
+  std::optional<std::string> m_clipboardRefusal;
 
   // Wake-ups come from any thread: how many were posted, and whether one waits to be served.
   std::atomic<int> m_wakes{0};

@@ -64,6 +64,8 @@ class CWin32DialogWindow : public INativeWindow {
                                              std::span<const CFileType> types) override;
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
+  CClipboardContent ReadClipboard(std::int64_t maxBytes) override;
+  std::optional<std::string> PutPictureOnClipboard(const CLoadedImage& picture) override;
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -29,7 +29,8 @@ TEST(ImageSave, TheWindowMenuOffersItBetweenTheSeparatorAndTheAboutEntry) {
   TestWindow t;
   EXPECT_EQ(
       t.window.SystemMenu(),
-      (std::vector<std::string>{"", "Save image...", "Go to generation...", "&About Mottle..."}));
+      (std::vector<std::string>{"", "Save image...", "Go to generation...", "Paste picture\tCtrl+V",
+                                "Copy picture\tCtrl+C", "&About Mottle..."}));
 }
 
 // The menu's command, with any of the four low bits the system keeps for itself, and Ctrl+S's

@@ -30,7 +30,7 @@ using Trace = std::vector<std::string>;
 // The window requests that show a job's course, in order: "-1006" disables control 1006,
 // "+1006" enables it, "paint" asks for a repaint, "1008=3" writes the generation label and
 // "range 1116" sets the progress bar's upper bound; "-menu64" greys the window-menu entry of
-// command 64 (0x40, Go to) and "+menu64" enables it.
+// command 64 (0x40, Go to) and "+menu64" enables it; 80 is Paste picture's.
 Trace JobTrace(const TestWindow& t) {
   Trace trace;
   for (const RecordedEvent& e : t.window.Events()) {
@@ -62,8 +62,9 @@ Trace Lock(bool enable, bool withAuto) {
   const char* sign = enable ? "+" : "-";
   for (int id : COMMAND_CONTROLS) trace.push_back(Tagged(sign, id));
   if (withAuto) trace.push_back(Tagged(sign, IDC_AUTO));
-  // The Go-to entry goes with the controls in the same step, whichever job runs.
-  trace.push_back(Tagged(enable ? "+menu" : "-menu", IDM_GOTO));
+  // The Go-to and Paste entries go with the controls in the same step, whichever job runs.
+  for (UINT entry : {IDM_GOTO, IDM_PASTE_PICTURE})
+    trace.push_back(Tagged(enable ? "+menu" : "-menu", static_cast<int>(entry)));
   return trace;
 }
 

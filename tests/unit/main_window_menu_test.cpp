@@ -39,6 +39,8 @@ TEST(MainWindowMenu, TheTablesEntriesGoBetweenTheSeparatorAndTheAboutEntry) {
             (std::vector<EntrySeen>{{0, ""},
                                     {IDM_SAVE_IMAGE, "Save image..."},
                                     {IDM_GOTO, "Go to generation..."},
+                                    {IDM_PASTE_PICTURE, "Paste picture\tCtrl+V"},
+                                    {IDM_COPY_PICTURE, "Copy picture\tCtrl+C"},
                                     {IDM_ABOUTBOX, "&About Mottle..."}}));
 }
 

@@ -41,12 +41,12 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
   auto d = MakeWindowDriver();
   d->Run([&] {
     const std::vector<std::string> menu = d->WindowMenu();
-    ASSERT_GE(menu.size(), 2u);
-    ASSERT_GE(menu.size(), 3u);
+    ASSERT_GE(menu.size(), 6u);
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
-    // Below a separator, with "Save image..." and "Go to generation..." between them.
-    EXPECT_EQ(std::vector<std::string>(menu.end() - 4, menu.end() - 1),
-              (std::vector<std::string>{"-", "Save image...", "Go to generation..."}));
+    // Below a separator, with the program's entries between them.
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 6, menu.end() - 1),
+              (std::vector<std::string>{"-", "Save image...", "Go to generation...",
+                                        "Paste picture\tCtrl+V", "Copy picture\tCtrl+C"}));
 
     // Away from the screen's centre, where a box centred on the screen would not be centred
     // over the window.

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,31 +15,11 @@
 #include "core/cell_grid.h"
 #include "picture/bmp_decoder.h"
 #include "tests/support/naive_step.h"
+#include "tests/window/field_cells.h"
 #include "tests/window/temp_folder.h"
 #include "tests/window/window_driver.h"
 
 namespace {
-
-// The live cells, read under the field lock.
-std::vector<COLORREF> LiveCells(IWindowDriver& d) {
-  CAutomatonDlg& dlg = d.Dlg();
-  std::scoped_lock lock(dlg.m_fieldLock);
-  std::vector<COLORREF> cells;
-  for (int j = 0; j < dlg.m_height; ++j) {
-    for (int i = 0; i < dlg.m_width; ++i) cells.push_back(dlg.m_cells[CellIndex(i, j)]);
-  }
-  return cells;
-}
-
-// Random colours in every live cell, so that a row or column out of place shows.
-void Scatter(IWindowDriver& d, std::uint32_t seed) {
-  CAutomatonDlg& dlg = d.Dlg();
-  std::mt19937 rng(seed);
-  std::scoped_lock lock(dlg.m_fieldLock);
-  for (int i = 0; i < dlg.m_width; ++i) {
-    for (int j = 0; j < dlg.m_height; ++j) dlg.m_cells[CellIndex(i, j)] = rng() & 0xFFFFFFu;
-  }
-}
 
 // The file's picture, read apart from the window's platform, which the window is using.
 std::vector<COLORREF> SavedCells(IWindowDriver& d, const std::string& path) {
@@ -144,11 +122,7 @@ TEST(SaveImage, WhileAutoRunsSavesOneWholeGeneration) {
   d->Run([&] {
     Scatter(*d, 9);
     CAutomatonDlg& dlg = d->Dlg();
-    std::vector<COLORREF> cur(GRID_CELLS), next(GRID_CELLS);
-    {
-      std::scoped_lock lock(dlg.m_fieldLock);
-      std::copy(dlg.m_cells, dlg.m_cells + GRID_CELLS, cur.begin());
-    }
+    std::vector<COLORREF> cur = Plane(*d), next(GRID_CELLS);
     const std::int64_t start = d->Generation();
     d->Click(IDC_AUTO);
     ASSERT_TRUE(WaitUntil([&] { return d->Generation() >= start + 2; }));
@@ -164,11 +138,8 @@ TEST(SaveImage, WhileAutoRunsSavesOneWholeGeneration) {
       NaiveParityStep(cur.data(), next.data(), dlg.m_width, dlg.m_height);
       cur.swap(next);
     }
-    std::vector<COLORREF> expected;
-    for (int j = 0; j < dlg.m_height; ++j) {
-      for (int i = 0; i < dlg.m_width; ++i) expected.push_back(cur[CellIndex(i, j)]);
-    }
-    EXPECT_TRUE(SavedCells(*d, path) == expected) << "the file is not generation " << saved;
+    EXPECT_TRUE(SavedCells(*d, path) == LiveRows(*d, cur))
+        << "the file is not generation " << saved;
   });
 }
 

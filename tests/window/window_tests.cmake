@@ -13,4 +13,5 @@ set(MOTTLE_WINDOW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_codec_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_image_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_tables_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clipboard_window_test.cpp
   ${MOTTLE_PICTURE_CASE_SOURCES})
