@@ -94,6 +94,9 @@ class INativeWindow {
   // that exists under the name so made. A dialog to read lists every file and gives no types.
   virtual std::optional<CFileChoice> GetFileName(bool save, std::string_view suggestedName,
                                                  std::span<const CFileType> types) = 0;
+  // Whether the window takes files dropped on it, anywhere on it, its controls included: while
+  // it does not, a drag over it shows that a drop would do nothing.
+  virtual void AcceptDrops(bool accept) = 0;
 
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;

@@ -163,6 +163,11 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::optional<COLORREF> ChooseColor(COLORREF initial) override;
   std::optional<CFileChoice> GetFileName(bool save, std::string_view suggestedName,
                                          std::span<const CFileType> types) override;
+  // Drops: whether the window shows the user that it takes them now, and a drop as the user
+  // makes it, which reaches the core whether or not the window takes it.
+  void AcceptDrops(bool accept) override { m_acceptsDrops = accept; }
+  bool TakesDrops() const { return m_acceptsDrops; }
+  void Drop(const std::vector<CDroppedItem>& items) { m_core.OnDrop(items); }
   void Hide() override { m_hidden = true; }
   void EndModal(int result) override { m_ended = result; }
 
@@ -216,6 +221,7 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::optional<CFileChoice> m_saveAnswer;
   std::string m_suggestedName;
   std::vector<std::string> m_offeredTypes;
+  bool m_acceptsDrops = false;
 
   // Wake-ups come from any thread: how many were posted, and whether one waits to be served.
   std::atomic<int> m_wakes{0};

@@ -61,6 +61,7 @@ class CWin32DialogWindow : public INativeWindow {
   int MessageBox(std::string_view text, std::string_view caption, UINT type) override;
   std::optional<CFileChoice> GetFileName(bool save, std::string_view name,
                                          std::span<const CFileType> types) override;
+  void AcceptDrops(bool accept) override { ::DragAcceptFiles(m_hwnd, accept ? TRUE : FALSE); }
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
 
@@ -85,6 +86,8 @@ class CWin32DialogWindow : public INativeWindow {
   }
   // p in the client's real pixels; the core hears it at the standard scale.
   void ReportPointer(UINT message, WPARAM keys, CPoint p);
+  // The files of a WM_DROPFILES, handed to the core once the system's block is freed.
+  void TakeDroppedFiles(HDROP drop);
   HWND Item(int id) const;
   WIN_HICON SystemIcon(HICON icon, bool big);
 
