@@ -10,7 +10,8 @@ std::string RemoteItemMessage(const std::string& address) {
 
 // The first item is named "taken" rather than "loaded": it may yet be refused.
 std::string OthersLeftMessage(std::size_t items) {
-  const std::string others = items == 2 ? "the other one was" : std::to_string(items - 1) + " others were";
+  const std::string others =
+      items == 2 ? "the other one was" : std::to_string(items - 1) + " others were";
   return "Only one picture is loaded at a time: the first of the " + std::to_string(items) +
          " items was taken, and " + others + " not loaded.";
 }

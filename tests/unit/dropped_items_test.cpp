@@ -55,7 +55,10 @@ TEST(DropPlan, LoadsTheFirstRefusesAnAddressAndTellsOfTheOthers) {
        {},
        note3},
       {"an address", {Remote("https://example.com/a.png")}, {}, remote, {}},
-      {"an address first", {Remote("https://example.com/a.png"), Local("/p/a.bmp")}, {}, remote,
+      {"an address first",
+       {Remote("https://example.com/a.png"), Local("/p/a.bmp")},
+       {},
+       remote,
        note2},
   };
   for (const auto& c : cases) {
