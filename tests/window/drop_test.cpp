@@ -153,8 +153,9 @@ TEST_F(Drops, WhatIsNoPictureIsRefusedAndChangesNoCell) {
       }
       Blacken(*d);
       const std::vector<COLORREF> before = Cells(d->Dlg());
-      const auto box = d->AnswerNextMessageBox(
-          [&] { d->DropItems({{c.local, c.item}}, Centre(d->ControlRect(IDC_PICTURE))); });
+      const auto box = d->AnswerNextMessageBox([&] {
+        d->DropItems({{c.local, c.item}}, Centre(d->ControlRect(IDC_PICTURE)));
+      });
       ASSERT_TRUE(box.has_value()) << c.name << ": the user was not told";
       if (c.whole) {
         EXPECT_EQ(box->text, c.message) << c.name;
