@@ -3,20 +3,27 @@
 # a window of the tests' own (the drag source) drags BMP files, pressed and moved with xdotool
 # over Mottle's window and let go there. A picture dropped on a pen field loads centred and
 # leaves the field's text as it was; of two dropped on the picture the first loads and a
-# message tells of the other; while Auto runs the drop is refused and nothing changes.
-# Usage: drop_test.sh MOTTLE DRAG_SOURCE
+# message tells of the other; while Auto runs the drop is refused and nothing changes. Mottle.exe
+# under Wine takes the same drop as the system's WM_DROPFILES, from the same Linux drag source.
+# Usage: drop_test.sh MOTTLE [DRAG_SOURCE], the drag source otherwise in MOTTLE_DRAG_SOURCE.
 source "$(dirname "$0")/lib.sh"
 
-DRAG_SOURCE=${2:-}
-[[ -n "$DRAG_SOURCE" && -x "$DRAG_SOURCE" ]] || { log "usage: $0 path/to/Mottle path/to/drag_source"; exit 2; }
+DRAG_SOURCE=${2:-${MOTTLE_DRAG_SOURCE:-}}
+[[ -n "$DRAG_SOURCE" && -x "$DRAG_SOURCE" ]] ||
+  { log "SKIP: no drag source (give its path, or set MOTTLE_DRAG_SOURCE)"; exit $E2E_SKIP; }
 
-readonly FILL_BTN="432 191" AUTO_BTN="432 53"
-readonly PEN_R_FIELD="440 239" PEN_R_RECT="420 230 40 18"
+# Client positions of the controls, and the pen field R's rectangle inside its frame.
+if ((E2E_WINE)); then
+  readonly FILL_BTN="504 191" AUTO_BTN="504 53"
+  readonly PEN_R_FIELD="513 239" PEN_R_RECT="480 227 67 14"
+else
+  readonly FILL_BTN="432 191" AUTO_BTN="432 53"
+  readonly PEN_R_FIELD="440 239" PEN_R_RECT="411 231 57 15"
+fi
 readonly SOURCE_TITLE="Drag source"
-# A 100 x 51 picture lands with its top-left pixel at (136,123) of the live area, and its
-# middle at (186,148).
-readonly CORNER_X=$((PIC_L + 136)) CORNER_Y=$((PIC_T + 123))
-readonly MIDDLE_X=$((PIC_L + 186)) MIDDLE_Y=$((PIC_T + 148))
+# A 100 x 51 picture lands centred in the live area: its top-left pixel and its middle.
+readonly CORNER_X=$((PIC_L + (PIC_W - 100) / 2)) CORNER_Y=$((PIC_T + (PIC_H - 51) / 2))
+readonly MIDDLE_X=$((CORNER_X + 50)) MIDDLE_Y=$((CORNER_Y + 25))
 
 shows_at() { [[ $(pixel_at "$1" "$2") == "$3" ]]; }
 source_shown() { window_exists "$SOURCE_TITLE"; }
