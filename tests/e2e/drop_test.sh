@@ -41,7 +41,11 @@ drag_files() {
   shift 2
   end_source
   : >"$E2E_TMP/source.out"
-  "$DRAG_SOURCE" "$@" >"$E2E_TMP/source.out" 2>"$E2E_TMP/source.log" </dev/null &
+  # On our X server, whatever platform the test run's environment asks Qt for.
+  mkdir -p "$E2E_TMP/source-xdg"
+  chmod 700 "$E2E_TMP/source-xdg"
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/source-xdg" \
+    "$DRAG_SOURCE" "$@" >"$E2E_TMP/source.out" 2>"$E2E_TMP/source.log" </dev/null &
   SOURCE_PID=$!
   wait_until 10 "the drag source's window" source_shown
   # With no window manager the source's window keeps where it asked to be: the screen's corner.
