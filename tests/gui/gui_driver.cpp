@@ -489,10 +489,13 @@ class CQtWindowDriver : public IWindowDriver {
   // comes: Qt finds the widget under the point that takes drops. The items reach the window
   // once the drop has been answered, as a posted event, which is served before this returns.
   bool DropItems(const std::vector<CDroppedItem>& items, CPoint at) override {
+    // A local path is sent by its bytes, each that is not plain ASCII escaped, as a file
+    // manager names a file whose name is no UTF-8.
     QList<QUrl> urls;
     for (const CDroppedItem& item : items) {
-      const QString text = QString::fromStdString(item.text);
-      urls.append(item.local ? QUrl::fromLocalFile(text) : QUrl(text));
+      const QByteArray text = QByteArray::fromStdString(item.text);
+      urls.append(item.local ? QUrl::fromEncoded("file://" + text.toPercentEncoding("/"))
+                             : QUrl(QString::fromUtf8(text)));
     }
     // File managers offer the addresses as text as well, which a text field would take.
     QMimeData data;
