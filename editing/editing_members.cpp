@@ -8,6 +8,7 @@
 #include <cassert>
 #include <variant>
 
+#include "editing/dropped_items.h"
 #include "editing/file_messages.h"
 #include "editing/picture_placement.h"
 #include "editing/pointer_geometry.h"
@@ -157,8 +158,17 @@ void CAutomatonDlg::ShowLoadedPicture(const CImageLoadResult& loaded, const std:
   RedrawView();
 }
 
+void CAutomatonDlg::OnDropFiles(const std::vector<CDroppedItem>& items) {
+  LoadDroppedItems(items);
+}
+
 void CAutomatonDlg::LoadDroppedItems(const std::vector<CDroppedItem>& items) {
-  if (!items.empty() && items.front().local) LoadPicture(items.front().text);
+  const CDropPlan plan = PlanDrop(items);
+  if (plan.load) LoadPicture(*plan.load);
+  const CWinApp* app = AfxGetApp();
+  const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
+  if (plan.refusal) MessageBox(*plan.refusal, caption, MB_OK | MB_ICONWARNING);
+  if (plan.othersLeft) MessageBox(*plan.othersLeft, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 // The clipboard's picture goes through the limits and the decoding a file's bytes go through,

@@ -138,6 +138,7 @@ void CDialog::OnLButtonDown(UINT, CPoint) {}
 void CDialog::OnLButtonUp(UINT, CPoint) {}
 void CDialog::OnRButtonDown(UINT, CPoint) {}
 void CDialog::OnRButtonUp(UINT, CPoint) {}
+void CDialog::OnDropFiles(const std::vector<CDroppedItem>&) {}
 
 bool CDialog::UpdateData(bool saveAndValidate) {
   CDataExchange dx(this, m_backend, saveAndValidate);

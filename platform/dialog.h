@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dropped_item.h"
 #include "platform/resource_lookup.h"
 #include "platform/shortcut.h"
 #include "platform/static_control.h"
@@ -96,6 +98,9 @@ class CDialog {
   virtual void OnLButtonUp(UINT flags, CPoint point);
   virtual void OnRButtonDown(UINT flags, CPoint point);
   virtual void OnRButtonUp(UINT flags, CPoint point);
+  // What the user dropped on the window, while it takes drops (SetDropControl); the default
+  // does nothing.
+  virtual void OnDropFiles(const std::vector<CDroppedItem>& items);
 
   // Services for the dialog's own code.
   bool UpdateData(bool saveAndValidate = true);
@@ -124,6 +129,10 @@ class CDialog {
   // The shortcut table, which the window takes when it opens; the table outlives the dialog.
   void SetShortcuts(std::span<const CShortcut> shortcuts) { m_shortcuts = shortcuts; }
   std::span<const CShortcut> Shortcuts() const { return m_shortcuts; }
+  // The window takes what is dropped on it exactly while this control is enabled; with 0, as
+  // at first, it takes nothing. Set before the window opens.
+  void SetDropControl(int id) { m_dropControl = id; }
+  int DropControl() const { return m_dropControl; }
   void Invalidate(bool erase = true);
   int MessageBox(std::string_view text, std::string_view caption, UINT type);
   // Any thread: OnCommand(id) runs soon on the user-interface thread, after the current
@@ -135,6 +144,7 @@ class CDialog {
   CDialog* m_parent;
   IWindowBackend* m_backend = nullptr;
   std::span<const CShortcut> m_shortcuts;
+  int m_dropControl = 0;
 
   friend class CDataExchange;
 };

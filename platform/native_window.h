@@ -98,6 +98,9 @@ class INativeWindow {
   // type's, and the dialog asks before it takes a file that exists under the name so made.
   virtual std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
                                                      std::span<const CFileType> types) = 0;
+  // Whether the window takes files dropped on it, anywhere on it, its controls included: while
+  // it does not, a drag over it shows that a drop would do nothing.
+  virtual void AcceptDrops(bool accept) = 0;
 
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;

@@ -107,6 +107,7 @@ void CWindowCore::Open() {
       break;
     }
   }
+  if (m_dialog.DropControl() != 0) m_native.AcceptDrops(AcceptsDrops());
   if (m_onOpen) m_onOpen();
 }
 
@@ -244,6 +245,7 @@ void CWindowCore::SetEnabled(int id, bool enable) {
   if (!Exists(id)) return;
   const bool hadFocus = !enable && m_native.FocusedControl() == id;
   m_native.SetEnabled(id, enable);
+  if (id == m_dialog.DropControl()) m_native.AcceptDrops(enable);
   if (hadFocus) {
     const int now = m_native.FocusedControl();
     if (now == NO_FOCUS || now == id) m_native.FocusWindow();
@@ -396,6 +398,15 @@ std::optional<std::string> CWindowCore::GetOpenFileName(std::span<const COpenFil
 std::optional<CFileChoice> CWindowCore::GetSaveFileName(std::string_view suggestedName,
                                                         std::span<const CFileType> types) {
   return m_native.GetSaveFileName(suggestedName, types);
+}
+
+bool CWindowCore::AcceptsDrops() const {
+  const int id = m_dialog.DropControl();
+  return id != 0 && Exists(id) && m_native.IsEnabled(id);
+}
+
+void CWindowCore::OnDrop(const std::vector<CDroppedItem>& items) {
+  if (AcceptsDrops() && !m_ending) m_dialog.OnDropFiles(items);
 }
 
 void CWindowCore::OnWake() {

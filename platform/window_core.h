@@ -132,6 +132,11 @@ class CWindowCore : public IWindowBackend {
   std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
   std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
                                              std::span<const CFileType> types) override;
+  // Drops: the window takes them exactly while the dialog's drop control is enabled, and the
+  // driver is told whenever that changes. Items dropped anywhere on the window reach the
+  // dialog only while it takes them.
+  bool AcceptsDrops() const;
+  void OnDrop(const std::vector<CDroppedItem>& items);
   void EndDialog(int result) override;
   void PostCommand(UINT id) override;
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override {

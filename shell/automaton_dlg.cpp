@@ -51,6 +51,8 @@ CAutomatonDlg::CAutomatonDlg(CDialog* parent)
   // The program's two tables, which the window takes when it opens.
   m_windowMenu = MAIN_WINDOW_MENU;
   SetShortcuts(MAIN_SHORTCUTS);
+  // A drop loads a picture as Load image does, so it is taken exactly while that command is.
+  SetDropControl(IDC_LOAD_IMAGE);
 }
 
 CAutomatonDlg::~CAutomatonDlg() {

@@ -47,6 +47,7 @@ class CAutomatonDlg : public CDialog {
   void OnSysCommand(UINT nID, LPARAM lParam) override;
   void OnPaint() override;
   HICON OnQueryDragIcon() override;
+  void OnDropFiles(const std::vector<CDroppedItem>& items) override;
   // The back buffer, purple, and the frames that show it; part of the initialisation. When
   // they cannot be made, the program ends with one line on standard error (fatal_failure.h).
   void CreateBackBuffer() NO_THREAD_SAFETY_ANALYSIS;

@@ -16,16 +16,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,19 @@ class CNameOnlyIconProvider : public QFileIconProvider {
  private:
   QMimeDatabase m_mimes;
 };
+
+// A dragged address as the core takes it: a file of this computer by its path, as the bytes the
+// system names it by (an address keeps a byte that is no UTF-8 escaped), and anything else,
+// a file of another host included, by the address as given.
+CDroppedItem DroppedItem(const QUrl& url) {
+  const QString host = url.host();
+  if (url.isLocalFile() &&
+      (host.isEmpty() || host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)) {
+    return {true,
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString()};
+  }
+  return {false, url.toString().toStdString()};
+}
 
 }  // namespace
 
@@ -171,6 +187,9 @@ void CQtDialogWindow::BuildControls() {
     } else if (c.kind == ControlKind::Edit) {
       auto* e = new QLineEdit(text, this);
       e->setFrame((c.style & CS_BORDER) != 0);
+      // A file dropped on a field is the window's to load, not text for the field: Qt hands a
+      // drag to the nearest widget that takes drops, which is then the window.
+      e->setAcceptDrops(false);
       w = e;
     } else if (c.kind == ControlKind::StaticText || c.kind == ControlKind::StaticIcon) {
       auto* l = new QLabel(this);
@@ -477,6 +496,30 @@ std::optional<CFileChoice> CQtDialogWindow::GetSaveFileName(std::string_view nam
     });
     dialog.selectFile(ToQString(name));
   });
+}
+
+// Only a copy or a link is taken: a move would have the program the files came from remove
+// them once they were dropped.
+bool CQtDialogWindow::TakeDrag(QDropEvent& event) {
+  const Qt::DropActions possible = event.possibleActions();
+  const Qt::DropAction action = (possible & Qt::CopyAction)   ? Qt::CopyAction
+                                : (possible & Qt::LinkAction) ? Qt::LinkAction
+                                                              : Qt::IgnoreAction;
+  if (!m_core.AcceptsDrops() || !event.mimeData()->hasUrls() || action == Qt::IgnoreAction) {
+    event.ignore();
+    return false;
+  }
+  event.setDropAction(action);
+  event.accept();
+  return true;
+}
+
+void CQtDialogWindow::dropEvent(QDropEvent* event) {
+  if (!TakeDrag(*event)) return;
+  std::vector<CDroppedItem> items;
+  for (const QUrl& url : event->mimeData()->urls()) items.push_back(DroppedItem(url));
+  QMetaObject::invokeMethod(
+      this, [this, items = std::move(items)] { m_core.OnDrop(items); }, Qt::QueuedConnection);
 }
 
 void CQtDialogWindow::closeEvent(QCloseEvent* event) {

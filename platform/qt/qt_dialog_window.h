@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QDropEvent>
 #include <QImage>
 #include <QTimer>
 
@@ -71,6 +72,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
   std::optional<CFileChoice> GetSaveFileName(std::string_view name,
                                              std::span<const CFileType> types) override;
+  void AcceptDrops(bool accept) override { setAcceptDrops(accept); }
   void Hide() override { hide(); }
   void EndModal(int result) override { done(result); }
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override;
@@ -81,6 +83,12 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   void closeEvent(QCloseEvent* event) override;
   void reject() override { m_core.OnCommandRequest(IDCANCEL); }
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A drag of file addresses is taken over the whole window while the core takes drops; the
+  // items reach the core after the drop has been answered, so the program it came from is not
+  // kept waiting by a message the drop brings up.
+  void dragEnterEvent(QDragEnterEvent* event) override { TakeDrag(*event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { TakeDrag(*event); }
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();
@@ -88,6 +96,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   int IdOf(const QWidget* w) const;
   QAction* MenuAction(UINT commandId) const;
   void ReportPointer(const QMouseEvent& event, QPoint p);
+  bool TakeDrag(QDropEvent& event);
 
   CWindowCore m_core;
   std::map<int, QWidget*> m_widgets;

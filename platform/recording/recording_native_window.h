@@ -166,6 +166,11 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
   std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
                                              std::span<const CFileType> types) override;
+  // Drops: whether the window shows the user that it takes them now, and a drop as the user
+  // makes it, which reaches the core whether or not the window takes it.
+  void AcceptDrops(bool accept) override { m_acceptsDrops = accept; }
+  bool TakesDrops() const { return m_acceptsDrops; }
+  void Drop(const std::vector<CDroppedItem>& items) { m_core.OnDrop(items); }
   void Hide() override { m_hidden = true; }
   void EndModal(int result) override { m_ended = result; }
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override;
@@ -233,6 +238,7 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   CClipboardContent m_clipboard;
   std::vector<CLoadedImage> m_clipboardPictures;
   std::optional<std::string> m_clipboardRefusal;
+  bool m_acceptsDrops = false;
 
   // Wake-ups come from any thread: how many were posted, and whether one waits to be served.
   std::atomic<int> m_wakes{0};

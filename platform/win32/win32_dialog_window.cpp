@@ -264,6 +264,9 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       m_paintDc = nullptr;
       return TRUE;
     }
+    case WM_DROPFILES:
+      TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
+      return TRUE;
     case WM_QUERYDRAGICON: {
       HICON icon = m_core.Dialog().OnQueryDragIcon();
       return reinterpret_cast<INT_PTR>(icon != nullptr ? SystemIcon(icon, true) : nullptr);
@@ -299,6 +302,21 @@ LRESULT CALLBACK CWin32DialogWindow::ControlProc(HWND hwnd, UINT message, WPARAM
     self->ReportPointer(message, wParam, CPoint{pt.x, pt.y});
   }
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// The system delivers a drop on a control to the nearest window that takes files, the dialog;
+// each name comes as wide characters of any length.
+void CWin32DialogWindow::TakeDroppedFiles(HDROP drop) {
+  std::vector<CDroppedItem> items;
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT k = 0; k < count; ++k) {
+    const UINT length = ::DragQueryFileW(drop, k, nullptr, 0);
+    std::wstring name(static_cast<std::size_t>(length) + 1, L'\0');
+    const UINT got = ::DragQueryFileW(drop, k, name.data(), length + 1);
+    items.push_back({true, win32::Narrow(name.c_str(), static_cast<int>(got))});
+  }
+  ::DragFinish(drop);
+  m_core.OnDrop(items);
 }
 
 HWND CWin32DialogWindow::Item(int id) const {

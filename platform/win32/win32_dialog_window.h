@@ -62,6 +62,7 @@ class CWin32DialogWindow : public INativeWindow {
   std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
   std::optional<CFileChoice> GetSaveFileName(std::string_view name,
                                              std::span<const CFileType> types) override;
+  void AcceptDrops(bool accept) override { ::DragAcceptFiles(m_hwnd, accept ? TRUE : FALSE); }
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override;
@@ -88,6 +89,8 @@ class CWin32DialogWindow : public INativeWindow {
   }
   // p in the client's real pixels; the core hears it at the standard scale.
   void ReportPointer(UINT message, WPARAM keys, CPoint p);
+  // The files of a WM_DROPFILES, handed to the core once the system's block is freed.
+  void TakeDroppedFiles(HDROP drop);
   HWND Item(int id) const;
   // The system's file dialog with this filter, offering name, and with save a default
   // extension; the path taken and the index of the filter chosen.

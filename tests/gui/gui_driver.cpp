@@ -16,9 +16,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -545,6 +547,41 @@ class CQtWindowDriver : public IWindowDriver {
     if (!shown) return std::nullopt;
     return seen;
   }
+  // In at the window system's end of Qt, the window's QWindow, as a drag from another program
+  // comes: Qt finds the widget under the point that takes drops. The items reach the window
+  // once the drop has been answered, as a posted event, which is served before this returns.
+  bool DropItems(const std::vector<CDroppedItem>& items, CPoint at) override {
+    // A local path is sent by its bytes, each that is not plain ASCII escaped, as a file
+    // manager names a file whose name is no UTF-8.
+    QList<QUrl> urls;
+    for (const CDroppedItem& item : items) {
+      const QByteArray text = QByteArray::fromStdString(item.text);
+      urls.append(item.local ? QUrl::fromEncoded("file://" + text.toPercentEncoding("/"))
+                             : QUrl(QString::fromUtf8(text)));
+    }
+    // File managers offer the addresses as text as well, which a text field would take.
+    QMimeData data;
+    data.setUrls(urls);
+    QStringList lines;
+    for (const QUrl& url : urls) lines.append(url.toString());
+    data.setText(lines.join(QLatin1Char('\n')));
+    QWindow* window = W().windowHandle();
+    const QPoint p(at.x, at.y);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(p, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(p, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    const bool taken = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    // A move would have the program the files came from remove them.
+    if (taken) {
+      EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    }
+    QDropEvent drop(QPointF(p), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    QCoreApplication::sendPostedEvents();
+    return taken;
+  }
   void End(Ending how) override {
     switch (how) {
       case Ending::EscKey:
@@ -587,7 +624,7 @@ class CQtWindowDriver : public IWindowDriver {
   // The Qt layer lays its dialogs out at the standard metrics; a window frame it can only
   // estimate on the offscreen platform. It gives the focus back only to the first tab stop it
   // opened with, not to a control that lost it to a job's lock.
-  LayerFacts Facts() override { return {CSize{6, 13}, 3, false}; }
+  LayerFacts Facts() override { return {CSize{6, 13}, 3, false, true}; }
 
  private:
   CQtDialogWindow& W() const { return *m_s.Window(); }

@@ -4,11 +4,13 @@
 #include <colordlg.h>
 #include <commctrl.h>
 #include <dlgs.h>
+#include <shlobj.h>
 #include <winioctl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "tests/support/bmp_writer.h"
@@ -944,6 +946,40 @@ std::optional<SaveDialogSeen> CWin32WindowDriver::SaveFileInDialog(
   });
   if (!shown) return std::nullopt;
   return seen;
+}
+
+// A real WM_DROPFILES, as the system builds one: a DROPFILES block in global memory with the
+// wide names after it, each ended by a NUL and the list by another, posted to the window the
+// system would pick for the point, the nearest one from the child under it up that takes files.
+// The window that handles the message frees the block. One that takes no files is posted the
+// drop all the same, on the main window, to show it does nothing.
+bool CWin32WindowDriver::DropItems(const std::vector<CDroppedItem>& items, CPoint at) {
+  HWND main = m_s.Hwnd();
+  HWND target = ::ChildWindowFromPointEx(main, POINT{at.x, at.y}, CWP_SKIPINVISIBLE);
+  while (target != nullptr && !(::GetWindowLongW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
+    target = target == main ? nullptr : ::GetParent(target);
+  std::wstring names;
+  for (const CDroppedItem& item : items) {
+    if (!item.local) ADD_FAILURE() << "the system's drop carries no address: " << item.text;
+    names += win32::Widen(item.text);
+    names += L'\0';
+  }
+  names += L'\0';
+  const std::size_t bytes = names.size() * sizeof(wchar_t);
+  HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+  auto* block = static_cast<DROPFILES*>(::GlobalLock(memory));
+  block->pFiles = sizeof(DROPFILES);
+  POINT point{at.x, at.y};
+  ::MapWindowPoints(main, target != nullptr ? target : main, &point, 1);
+  block->pt = point;
+  block->fNC = FALSE;
+  block->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(block) + sizeof(DROPFILES), names.data(), bytes);
+  ::GlobalUnlock(memory);
+  EXPECT_TRUE(::PostMessageW(target != nullptr ? target : main, WM_DROPFILES,
+                             reinterpret_cast<WPARAM>(memory), 0));
+  ServeMessagesFor(50);
+  return target != nullptr;
 }
 
 void CWin32WindowDriver::End(Ending how) {

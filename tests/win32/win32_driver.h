@@ -61,6 +61,7 @@ class CWin32WindowDriver : public IWindowDriver {
                                                               const std::string& type) override;
   std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
                                                  std::optional<std::string> path) override;
+  bool DropItems(const std::vector<CDroppedItem>& items, CPoint at) override;
   void End(Ending how) override;
   void MoveTo(CPoint screen) override;
   void EnterWithTheDefaultButtonLocked() override;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dropped_item.h"
 #include "platform/platform.h"
 #include "platform/window_types.h"
 #include "tests/support/pointer_cases.h"
@@ -99,6 +100,9 @@ struct LayerFacts {
   // The file dialog is the system's own, which may rewrite the path of a device it is given or
   // not take it at all.
   bool systemFileDialog = false;
+  // A drop can carry an address that names no file of this computer; the system's own drop of
+  // files carries file names alone.
+  bool dropsCarryAddresses = false;
 };
 
 // The pixels a rectangle of dialog units covers at these base units: place and size are
@@ -277,6 +281,11 @@ class IWindowDriver : public IPointerDriver {
   // replace a file that exists, or cancelled when there is none.
   virtual std::optional<SaveDialogSeen> SaveFileInDialog(const std::function<void()>& open,
                                                          std::optional<std::string> path) = 0;
+  // Drags these items, as another program offers them, over the main window's client point
+  // `at` and drops them there, delivered as the window system delivers a drop to whatever is
+  // under the point; returns once the drop has been served, with whether the window showed
+  // that it would take them. A drop it would not take is still let go, to show it does nothing.
+  virtual bool DropItems(const std::vector<CDroppedItem>& items, CPoint at) = 0;
   // Ends the main window the given way.
   virtual void End(Ending how) = 0;
   // Moves the main window's top left corner to this point of the screen.

@@ -9,6 +9,7 @@ set(MOTTLE_WINDOW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/goto_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pointer_routing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_loading_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_file_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_codec_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_image_test.cpp
