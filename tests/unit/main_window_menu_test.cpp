@@ -39,6 +39,7 @@ TEST(MainWindowMenu, TheTablesEntriesGoBetweenTheSeparatorAndTheAboutEntry) {
             (std::vector<EntrySeen>{{0, ""},
                                     {IDM_SAVE_IMAGE, "Save image..."},
                                     {IDM_GOTO, "Go to generation..."},
+                                    {IDM_FIT_PICTURES, "Fit pictures to the field"},
                                     {IDM_ABOUTBOX, "&About Mottle..."}}));
 }
 

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/picture_decode.h"
 #include "tests/support/bmp_cases.h"
+#include "tests/support/fake_picture_codec.h"
 
 namespace {
 
@@ -99,7 +101,8 @@ CScript RegularFile(std::vector<std::uint8_t> contents, std::size_t piece) {
 
 CImageLoadResult Read(CScript& script) {
   CScriptedFiles files(script);
-  return ReadPictureFile("picture.bmp", BMP_CASE_MAX_PIXELS, files);
+  CFakePictureCodec codec;
+  return ReadPictureFile("picture.bmp", CPictureRequest{BMP_CASE_MAX_PIXELS}, files, codec);
 }
 
 TEST(PictureFile, IsReadWholeInPiecesOfAnySizeAndClosed) {

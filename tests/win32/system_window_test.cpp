@@ -20,12 +20,14 @@ TEST(SystemMenu, IsTheSystemsOwnWithSaveImageAndTheAboutCommandAtTheEnd) {
   s.Run([&](HWND hwnd) {
     HMENU menu = ::GetSystemMenu(hwnd, FALSE);
     const int n = ::GetMenuItemCount(menu);
-    ASSERT_GE(n, 4);
+    ASSERT_GE(n, 5);
     EXPECT_EQ(::GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
-    // Our entries below a separator: "Save image...", "Go to generation...", then About.
-    EXPECT_EQ(::GetMenuItemID(menu, n - 2), IDM_GOTO);
-    EXPECT_EQ(::GetMenuItemID(menu, n - 3), IDM_SAVE_IMAGE);
-    EXPECT_TRUE(::GetMenuState(menu, n - 4, MF_BYPOSITION) & MF_SEPARATOR);
+    // Our entries below a separator: "Save image...", "Go to generation...", "Fit pictures to
+    // the field", then About.
+    EXPECT_EQ(::GetMenuItemID(menu, n - 2), IDM_FIT_PICTURES);
+    EXPECT_EQ(::GetMenuItemID(menu, n - 3), IDM_GOTO);
+    EXPECT_EQ(::GetMenuItemID(menu, n - 4), IDM_SAVE_IMAGE);
+    EXPECT_TRUE(::GetMenuState(menu, n - 5, MF_BYPOSITION) & MF_SEPARATOR);
     // The system's own entries stay, its Close among them.
     EXPECT_NE(::GetMenuState(menu, 0xF060 /* SC_CLOSE */, MF_BYCOMMAND), 0xFFFFFFFFu);
   });

@@ -75,9 +75,10 @@ TEST(GoTo, CtrlGATypedTargetAndEnterShowThatGeneration) {
   auto d = MakeWindowDriver();
   d->Run([&] {
     const std::vector<std::string> menu = d->WindowMenu();
-    ASSERT_GE(menu.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(menu.end() - 4, menu.end()),
-              (std::vector<std::string>{"-", "Save image...", ENTRY, "&About Mottle..."}));
+    ASSERT_GE(menu.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 5, menu.end()),
+              (std::vector<std::string>{"-", "Save image...", ENTRY, "Fit pictures to the field",
+                                        "&About Mottle..."}));
     PaintSomeCells(*d);
     const CBitmap expected = ReferencePicture(*d, 37);
     std::optional<DialogSeen> up;
