@@ -115,6 +115,10 @@ std::optional<std::string> LimitRefusal(const CPictureHeader& header, std::int64
 
 CImageLoadResult DecodePicture(std::span<const std::uint8_t> bytes, const CPictureRequest& request,
                                IPictureCodec& codec) {
+  // Bytes that came from elsewhere than a file (the clipboard) meet the file's limit here.
+  if (static_cast<std::int64_t>(bytes.size()) > MAX_PICTURE_FILE_BYTES) {
+    return Refused(PictureFileTooLargeReason());
+  }
   auto checked = ReadPictureHeader(bytes);
   if (auto* reason = std::get_if<std::string>(&checked)) return Refused(std::move(*reason));
   const CPictureHeader& header = std::get<CPictureHeader>(checked);

@@ -22,8 +22,9 @@ struct CPictureRequest {
   bool fit = false;
 };
 
-// The picture in bytes as it goes onto the live area, or the reason it cannot be read. The
-// format is told by the content and the file checked whole (ReadPictureHeader), the size its
+// The picture in bytes as it goes onto the live area, or the reason it cannot be read. More
+// bytes than a picture file may have are refused as such a file is; the format is told by the
+// content and the file checked whole (ReadPictureHeader), the size its
 // header gives checked against the limit before any pixel is decoded, then BMP is read by our
 // own decoder and every other format by codec. What comes back is at most the live area's size:
 // the part a centred placement shows, or, when fitting, the picture area-averaged to the largest

@@ -121,6 +121,8 @@ TEST(DecodePicture, WithoutAFieldTheWholePictureIsKeptAndNoFitIsAsked) {
 // own refusal or a short delivery becomes.
 TEST(DecodePicture, RefusesBeforeTheCodecRunsOrWhenItsRowsDoNotAddUp) {
   std::vector<std::uint8_t> damaged = PngClaiming(10, 10);
+  std::vector<std::uint8_t> large = PngClaiming(10, 10);
+  large.resize(MAX_PICTURE_FILE_BYTES + 1);
   damaged[20] ^= 1;
   const struct {
     const char* name;
@@ -132,6 +134,8 @@ TEST(DecodePicture, RefusesBeforeTheCodecRunsOrWhenItsRowsDoNotAddUp) {
     int decodes;
   } cases[] = {
       {"no picture", {'h', 'e', 'l', 'l', 'o'}, std::nullopt, 0, 0, NOT_A_PICTURE_REASON, 0},
+      {"more bytes than a picture file may have", large, std::nullopt, 0, 0,
+       PictureFileTooLargeReason(), 0},
       {"damaged", damaged, std::nullopt, 0, 0, DAMAGED_PICTURE_REASON, 0},
       {"a header of 100000 x 100000 in a few bytes", PngClaiming(100000, 100000), std::nullopt, 0,
        0,
