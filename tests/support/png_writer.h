@@ -114,12 +114,16 @@ inline std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t 
 
 // The picture as an 8-bit RGB file.
 inline std::vector<std::uint8_t> PngRgb8(const CLoadedImage& image) {
-  std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(image.height));
+  std::vector<std::vector<std::uint8_t>> rows(
+      static_cast<std::size_t>(image.height),
+      std::vector<std::uint8_t>(static_cast<std::size_t>(image.width) * 3));
   for (int j = 0; j < image.height; ++j) {
+    std::uint8_t* row = rows[static_cast<std::size_t>(j)].data();
     for (int i = 0; i < image.width; ++i) {
       const COLORREF c = image.Pixel(i, j);
-      rows[static_cast<std::size_t>(j)].insert(rows[static_cast<std::size_t>(j)].end(),
-                                               {GetRValue(c), GetGValue(c), GetBValue(c)});
+      row[3 * i] = GetRValue(c);
+      row[3 * i + 1] = GetGValue(c);
+      row[3 * i + 2] = GetBValue(c);
     }
   }
   return PngFile(static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
