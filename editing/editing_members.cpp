@@ -1,12 +1,16 @@
 // The main window's editing members: the pen colour, its chooser and Fill; the pointer over the
 // picture area (the cell read-out, painting while the left button is held, panning with the
-// right); and loading a bitmap file into the middle of the field, and saving the field as one.
+// right); loading a picture into the middle of the field, clipped or fitted to it, and saving
+// the field as a PNG or BMP picture.
 // The arithmetic lives in pointer_geometry.h, picture_placement.h and save_target.h. Painting
 // and panning take the field lock, so they interleave with a running job one cell or one pan at
 // a time.
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "editing/dropped_items.h"
 #include "editing/file_messages.h"
@@ -15,7 +19,6 @@
 #include "editing/save_target.h"
 #include "picture/bmp_encoder.h"
 #include "picture/file_system.h"
-#include "picture/picture_limits.h"
 #include "picture/replacing_write.h"
 #include "platform/win_app.h"
 #include "platform/window_backend.h"
@@ -30,6 +33,14 @@ bool Exists(const std::string& path) {
   const auto examined = SystemFileSystem().ExamineTarget(path);
   const auto* target = std::get_if<CSaveTarget>(&examined);
   return target == nullptr || target->kind != CSaveTarget::Kind::Absent;
+}
+
+// The field's picture in the file format of the type it is saved as: PNG by the platform's
+// encoder, BMP by our own; or the encoder's reason it could not be made.
+std::variant<std::vector<std::uint8_t>, std::string> EncodedAs(const CFileType& type,
+                                                               const CLoadedImage& image) {
+  if (type.extension == ".png") return GetPlatform()->PictureCodec().EncodePng(image);
+  return EncodeBmp24(image);
 }
 
 }  // namespace
@@ -135,7 +146,7 @@ void CAutomatonDlg::OnLoadImage() {
 }
 
 void CAutomatonDlg::LoadPicture(const std::string& path) {
-  ShowLoadedPicture(GetPlatform()->LoadBitmapFile(path, MAX_IMPORT_PIXELS), path);
+  ShowLoadedPicture(GetPlatform()->LoadPictureFile(path, PictureRequest()), path);
 }
 
 CPictureRequest CAutomatonDlg::PictureRequest() const {
@@ -208,8 +219,10 @@ void CAutomatonDlg::OnCopyPicture() {
   }
 }
 
+// The entry's check mark has flipped before its command arrives, so the setting follows the
+// mark rather than toggling on its own, and the two can never disagree.
 void CAutomatonDlg::OnFitPictures() {
-  m_fitPictures = !m_fitPictures;
+  m_fitPictures = IsSystemMenuItemChecked(IDM_FIT_PICTURES);
 }
 
 // One generation whole: a job holds the lock for one generation at most, so the copy waits at
@@ -250,8 +263,15 @@ void CAutomatonDlg::OnSaveImage() {
     MessageBox(ExtendedNameTakenMessage(target), caption, MB_OK | MB_ICONWARNING);
     return;
   }
-  if (const auto failure =
-          WriteFileReplacing(target.path, EncodeBmp24(image), SystemFileSystem())) {
+  auto encoded = EncodedAs(SAVE_FILE_TYPES[target.type], image);
+  if (auto* reason = std::get_if<std::string>(&encoded)) {
+    CReplacingWriteFailure refused;
+    refused.reason = std::move(*reason);
+    MessageBox(SaveFailureMessage(target.path, refused), caption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (const auto failure = WriteFileReplacing(
+          target.path, std::get<std::vector<std::uint8_t>>(encoded), SystemFileSystem())) {
     MessageBox(SaveFailureMessage(target.path, *failure), caption, MB_OK | MB_ICONWARNING);
   }
 }

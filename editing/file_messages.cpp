@@ -4,7 +4,7 @@
 #include "picture/file_name_text.h"
 
 std::string LoadFailureMessage(const std::string& path, const std::string& reason) {
-  return "The file \"" + FileNameText(path) + "\" could not be read as a bitmap:\n" + reason;
+  return "The file \"" + FileNameText(path) + "\" could not be read as a picture:\n" + reason;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/picture_header.h"
 #include "picture/picture_limits.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, 
                         BI_PNG = 5, BI_ALPHABITFIELDS = 6;
 constexpr std::uint64_t FILE_HEADER_BYTES = 14;
 
-const char* const NOT_A_BMP = "it is not a BMP picture";
 const char* const ENDS_EARLY = "the file ends before its picture does";
 
 using Bytes = std::span<const std::uint8_t>;
@@ -220,7 +220,7 @@ std::string ReadPalette(Bytes f, const InfoHeader& info, Layout& l, std::uint32_
 }
 
 std::string ReadLayout(Bytes f, std::int64_t maxPixels, Layout& l) {
-  if (f.size() < 2 || f[0] != 'B' || f[1] != 'M') return NOT_A_BMP;
+  if (f.size() < 2 || f[0] != 'B' || f[1] != 'M') return NOT_A_PICTURE_REASON;
   if (f.size() < FILE_HEADER_BYTES + 4) return ENDS_EARLY;
   InfoHeader info;
   info.size = Read32(f, FILE_HEADER_BYTES);

@@ -10,5 +10,6 @@
 
 #include "picture/picture.h"
 
-// The picture in `file`, at most maxPixels pixels, or the reason it cannot be read.
+// The picture in `file`, at most maxPixels pixels, or the reason it cannot be read; a file
+// without BMP's magic bytes is refused as no picture that is read (NOT_A_PICTURE_REASON).
 CImageLoadResult DecodeBmp(std::span<const std::uint8_t> file, std::int64_t maxPixels);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "picture/bmp_decoder.h"
 #include "picture/picture_limits.h"
 
 namespace {
@@ -89,15 +88,4 @@ CPictureFileBytes ReadPictureFileBytes(const std::string& path, IFileSystem& fil
   }
   if (info.size > MAX_PICTURE_FILE_BYTES) return Refused({PictureFileFault::TooLarge, {}});
   return ReadBounded(file, info.size);
-}
-
-CImageLoadResult ReadPictureFile(const std::string& path, std::int64_t maxPixels,
-                                 IFileSystem& files) {
-  const CPictureFileBytes file = ReadPictureFileBytes(path, files);
-  if (!file.ok) {
-    CImageLoadResult refused;
-    refused.error = file.error;
-    return refused;
-  }
-  return DecodeBmp(file.bytes, maxPixels);
 }

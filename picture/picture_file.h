@@ -29,8 +29,3 @@ struct CPictureFileBytes {
 // first read: a file that grows meanwhile is read to the size it had, and one that shrinks is
 // read short, which a decoder refuses.
 CPictureFileBytes ReadPictureFileBytes(const std::string& path, IFileSystem& files);
-
-// The picture in the file at path, at most maxPixels pixels, or the refusal: its bytes as
-// ReadPictureFileBytes reads them, decoded as a BMP picture.
-CImageLoadResult ReadPictureFile(const std::string& path, std::int64_t maxPixels,
-                                 IFileSystem& files);

@@ -17,18 +17,40 @@ std::string Readable(std::int64_t n) {
   return out;
 }
 
+// Megapixels to one decimal, rounded up so that a picture over a limit never reads as the
+// limit itself: 64,004,096 pixels as 64.1, 100,000,000 as 100.
+std::string Megapixels(std::int64_t pixels) {
+  const std::int64_t tenths = (pixels + 99'999) / 100'000;
+  std::string text = Readable(tenths / 10);
+  if (tenths % 10 != 0) {
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + tenths % 10));
+  }
+  return text;
+}
+
+constexpr std::int64_t MEGAPIXEL = 1'000'000;
+
 }  // namespace
 
 std::string PictureFileTooLargeReason() {
   return "it is larger than " + std::to_string(MAX_PICTURE_FILE_BYTES / MEBIBYTE) +
-         " MiB, too large to be a picture of at most " + Readable(MAX_IMPORT_SIDE) + " x " +
-         Readable(MAX_IMPORT_SIDE) + " pixels";
+         " MiB, the largest file that is read as a picture";
 }
 
-std::string PictureTooLargeReason(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
-  std::string reason = "the picture is " + Readable(width) + " x " + Readable(height) +
-                       " pixels, and the largest that can be read is " + Readable(maxPixels) +
-                       " pixels";
+std::string PictureTooLargeReason(std::int64_t width, std::int64_t height, std::int64_t maxPixels,
+                                  bool sixteenBit) {
+  const std::string size =
+      "the picture is " + Readable(width) + " x " + Readable(height) + " pixels";
+  const std::string depth = sixteenBit ? " at 16 bits a channel" : "";
+  const std::string such = sixteenBit ? "such picture " : "";
+  if (maxPixels >= MEGAPIXEL && maxPixels % MEGAPIXEL == 0) {
+    return size + ", " + Megapixels(width * height) + " megapixels" + depth + ", and the largest " +
+           such + "that can be read is " + Readable(maxPixels / MEGAPIXEL) +
+           (maxPixels == MEGAPIXEL ? " megapixel" : " megapixels");
+  }
+  std::string reason = size + depth + ", and the largest " + such + "that can be read is " +
+                       Readable(maxPixels) + " pixels";
   auto side = static_cast<std::int64_t>(std::llround(std::sqrt(static_cast<double>(maxPixels))));
   if (side > 0 && side * side == maxPixels) {
     reason += " (" + Readable(side) + " x " + Readable(side) + ")";

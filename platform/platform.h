@@ -1,5 +1,5 @@
 // The services that are not tied to one window: running a dialog modally, worker threads,
-// reading bitmap files and the system's picture codecs. One implementation is installed for the
+// reading picture files and the system's picture codecs. One implementation is installed for the
 // life of the program.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "picture/picture.h"
 #include "picture/picture_codec.h"
+#include "picture/picture_decode.h"
 #include "platform/window_types.h"
 
 class CDialog;
@@ -22,8 +23,10 @@ class IPlatform {
   virtual INT_PTR RunModal(CDialog& dialog) = 0;
   // Starts proc(param) on a new thread at once; false when no thread could be started.
   virtual bool BeginThread(AFX_THREADPROC proc, void* param, int priority) = 0;
-  // Reads a BMP file, at most maxPixels pixels.
-  virtual CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) = 0;
+  // Reads the picture file at path for request: a BMP, PNG, JPEG or GIF picture, as it goes
+  // onto the live area (see DecodePicture).
+  virtual CImageLoadResult LoadPictureFile(const std::string& path,
+                                           const CPictureRequest& request) = 0;
   // The system's own decoders and encoder for the picture formats other than BMP.
   virtual IPictureCodec& PictureCodec() = 0;
   // Shows the program's help, or tells the user there is none.

@@ -13,6 +13,7 @@ inline constexpr CWindowMenuEntry MAIN_WINDOW_MENU[] = {
     {IDM_GOTO, "Go to generation..."},
     {IDM_PASTE_PICTURE, "Paste picture", "Ctrl+V"},
     {IDM_COPY_PICTURE, "Copy picture", "Ctrl+C"},
+    {IDM_FIT_PICTURES, "Fit pictures to the field", nullptr, CMenuEntryKind::Check},
 };
 
 // Ctrl+S saves also where its entry is missing and while the commands are locked; Ctrl+G goes
@@ -29,6 +30,7 @@ inline constexpr CShortcut MAIN_SHORTCUTS[] = {
 // The types Save image writes, in the order its dialog lists them; the first is chosen at the
 // start and names the file offered.
 inline constexpr CFileType SAVE_FILE_TYPES[] = {
+    {"PNG picture (*.png)", ".png"},
     {"BMP picture (*.bmp)", ".bmp"},
 };
 

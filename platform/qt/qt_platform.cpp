@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "picture/picture_file.h"
+#include "picture/picture_decode.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ void RaiseThisThread(int priority) {
 
 CQtPlatform::CQtPlatform() : CWindowPlatform(RaiseThisThread) {}
 
-CImageLoadResult CQtPlatform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
-  return ReadPictureFile(path, maxPixels, SystemFileSystem());
+CImageLoadResult CQtPlatform::LoadPictureFile(const std::string& path,
+                                              const CPictureRequest& request) {
+  return ReadPictureFile(path, request, SystemFileSystem(), m_codec);
 }

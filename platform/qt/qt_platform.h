@@ -13,7 +13,8 @@
 class CQtPlatform : public CWindowPlatform<CQtDialogWindow> {
  public:
   CQtPlatform();
-  CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
+  CImageLoadResult LoadPictureFile(const std::string& path,
+                                   const CPictureRequest& request) override;
   IPictureCodec& PictureCodec() override { return m_codec; }
 
  protected:

@@ -120,9 +120,9 @@ IPictureCodec& CRecordingPlatform::PictureCodec() {
   return m_codec != nullptr ? *m_codec : none;
 }
 
-CImageLoadResult CRecordingPlatform::LoadBitmapFile(const std::string& path,
-                                                    std::int64_t maxPixels) {
-  if (m_loader) return m_loader(path, maxPixels);
+CImageLoadResult CRecordingPlatform::LoadPictureFile(const std::string& path,
+                                                     const CPictureRequest& request) {
+  if (m_loader) return m_loader(path, request);
   CImageLoadResult result;
   result.error = "no loader";
   return result;

@@ -36,8 +36,9 @@ class CRecordingPlatform : public IPlatform {
     m_modalScript = std::move(script);
   }
   int HelpShown() const { return m_helpShown; }
-  // What LoadBitmapFile answers.
-  void SetImageLoader(std::function<CImageLoadResult(const std::string&, std::int64_t)> loader) {
+  // What LoadPictureFile answers.
+  void SetImageLoader(
+      std::function<CImageLoadResult(const std::string&, const CPictureRequest&)> loader) {
     m_loader = std::move(loader);
   }
 
@@ -46,7 +47,8 @@ class CRecordingPlatform : public IPlatform {
 
   INT_PTR RunModal(CDialog& dialog) override;
   bool BeginThread(AFX_THREADPROC proc, void* param, int priority) override;
-  CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
+  CImageLoadResult LoadPictureFile(const std::string& path,
+                                   const CPictureRequest& request) override;
   void ShowHelp(const std::string&) override { ++m_helpShown; }
   IPictureCodec& PictureCodec() override;
 
@@ -69,6 +71,6 @@ class CRecordingPlatform : public IPlatform {
   std::vector<UINT> m_modalRuns;
   std::function<void(CRecordingNativeWindow&)> m_modalScript;
   int m_helpShown = 0;
-  std::function<CImageLoadResult(const std::string&, std::int64_t)> m_loader;
+  std::function<CImageLoadResult(const std::string&, const CPictureRequest&)> m_loader;
   IPictureCodec* m_codec = nullptr;
 };

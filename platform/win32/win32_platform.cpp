@@ -1,7 +1,7 @@
 // The platform services on Win32: modal runs, worker threads and BMP reading.
 #include "platform/win32/win32_platform.h"
 
-#include "picture/picture_file.h"
+#include "picture/picture_decode.h"
 #include "platform/win32/win32_api.h"
 
 namespace {
@@ -27,6 +27,7 @@ void CWin32Platform::ServeEvents() {
   }
 }
 
-CImageLoadResult CWin32Platform::LoadBitmapFile(const std::string& path, std::int64_t maxPixels) {
-  return ReadPictureFile(path, maxPixels, SystemFileSystem());
+CImageLoadResult CWin32Platform::LoadPictureFile(const std::string& path,
+                                                 const CPictureRequest& request) {
+  return ReadPictureFile(path, request, SystemFileSystem(), m_codec);
 }

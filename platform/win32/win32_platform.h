@@ -11,7 +11,8 @@ class CWin32Platform : public CWindowPlatform<CWin32DialogWindow> {
  public:
   CWin32Platform();
 
-  CImageLoadResult LoadBitmapFile(const std::string& path, std::int64_t maxPixels) override;
+  CImageLoadResult LoadPictureFile(const std::string& path,
+                                   const CPictureRequest& request) override;
   IPictureCodec& PictureCodec() override { return m_codec; }
 
  protected:

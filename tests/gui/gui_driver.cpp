@@ -706,9 +706,9 @@ std::unique_ptr<IWindowDriver> MakeWindowDriver() {
   return std::make_unique<CQtWindowDriver>();
 }
 
-CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels) {
+CImageLoadResult LoadPictureFile(const std::string& path, const CPictureRequest& request) {
   CQtPlatform platform;
-  return platform.LoadBitmapFile(path, maxPixels);
+  return platform.LoadPictureFile(path, request);
 }
 
 IPictureCodec& LayerPictureCodec() {

@@ -42,7 +42,8 @@ TEST(PictureFileErrors, TheSystemsReasonIsToldInPlainWords) {
   const std::string base = dir.path().toStdString();
   CQtPlatform platform;
   const auto reasonFor = [&](const std::string& path) {
-    const CImageLoadResult loaded = platform.LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
+    const CImageLoadResult loaded =
+        platform.LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
     EXPECT_FALSE(loaded.ok) << path;
     return loaded.error;
   };
@@ -74,7 +75,8 @@ TEST(PictureFileErrors, AFileTheUserMayNotReadIsToldSo) {
   ASSERT_TRUE(SaveBmpFile(path, BmpBytes(bmp_cases::Plain(24), 24)));
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   CQtPlatform platform;
-  const CImageLoadResult loaded = platform.LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded =
+      platform.LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_FALSE(loaded.ok);
   EXPECT_EQ(loaded.error, PICTURE_FILE_ACCESS_DENIED);
 }
@@ -90,7 +92,7 @@ TEST(PictureFileErrors, TheMessageNamesTheFileAndTheReason) {
     const std::vector<COLORREF> before(d->Dlg().m_cells, d->Dlg().m_cells + GRID_CELLS);
     const auto warning = WarningOnChoosing(*d, path);
     ASSERT_TRUE(warning.has_value()) << "the user was not told";
-    EXPECT_EQ(*warning, "The file \"" + path + "\" could not be read as a bitmap:\n" +
+    EXPECT_EQ(*warning, "The file \"" + path + "\" could not be read as a picture:\n" +
                             PICTURE_FILE_LINK_LOOP);
     EXPECT_EQ(std::vector<COLORREF>(d->Dlg().m_cells, d->Dlg().m_cells + GRID_CELLS), before);
   });
@@ -105,7 +107,8 @@ TEST(PictureFileErrors, NamesOfAnyLengthAreSafe) {
   const std::string longest = dir.path().toStdString() + "/" + std::string(251, 'l') + ".bmp";
   ASSERT_TRUE(SaveBmpFile(longest, BmpBytes(picture, 24)));
   CQtPlatform platform;
-  const CImageLoadResult loaded = platform.LoadBitmapFile(longest, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded =
+      platform.LoadPictureFile(longest, CPictureRequest{BMP_CASE_MAX_PIXELS});
   ASSERT_TRUE(loaded.ok) << loaded.error;
   EXPECT_EQ(loaded.image.pixels, picture.pixels);
 
@@ -115,7 +118,8 @@ TEST(PictureFileErrors, NamesOfAnyLengthAreSafe) {
     while (path.size() < length)
       path += std::string(std::min<std::size_t>(255, length - path.size()), 'p') + "/";
     path.resize(length);
-    const CImageLoadResult refused = platform.LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
+    const CImageLoadResult refused =
+        platform.LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
     EXPECT_FALSE(refused.ok) << length;
     EXPECT_TRUE(refused.error == PICTURE_FILE_NAME_TOO_LONG ||
                 refused.error == PICTURE_FILE_NO_SUCH_FILE)
@@ -130,10 +134,10 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Two hundred loads in a row of a 48 MiB picture at the pixel limit, through the window's own
+// Two hundred loads in a row of a 48 MiB picture of 4096 x 4096 pixels, through the window's own
 // loading: the buffers of each load are given back, so the resident memory after the last
 // stands within 2 MB of where it stood after the tenth.
-TEST(PictureMemory, TwoHundredLoadsAtThePixelLimitDoNotGrowTheResidentMemory) {
+TEST(PictureMemory, TwoHundredLoadsOfA48MiBPictureDoNotGrowTheResidentMemory) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "resident memory is not comparable under a sanitiser";
 #endif

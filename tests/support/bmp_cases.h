@@ -13,11 +13,13 @@
 #include "tests/support/bmp_writer.h"
 
 // The limit the program's import passes.
-constexpr std::int64_t BMP_CASE_MAX_PIXELS = 16 * 1024 * 1024;
+constexpr std::int64_t BMP_CASE_MAX_PIXELS = 64'000'000;
 // The largest file that every layer reads as a picture, 65 MiB, and its refusal of a larger one.
 constexpr std::int64_t BMP_CASE_MAX_FILE_BYTES = 68157440;
 inline const char* const BMP_CASE_TOO_LARGE_FILE =
-    "it is larger than 65 MiB, too large to be a picture of at most 4096 x 4096 pixels";
+    "it is larger than 65 MiB, the largest file that is read as a picture";
+// The refusal of bytes that are no picture of a format that is read.
+inline const char* const NOT_A_PICTURE = "it is not a BMP, PNG, JPEG or GIF picture";
 
 struct BmpCase {
   std::string name;
@@ -300,14 +302,14 @@ inline std::vector<BmpCase> BmpCases() {
   // of its last row's padding is refused.
   const std::vector<std::uint8_t> rgb24 = BmpBytes(Plain(24), 24);
   cases.push_back(Refused("HugeClaimedSize", BmpWithClaimedSize(rgb24, 3000000, 2000000),
-                          "the picture is 3,000,000 x 2,000,000 pixels, and the largest that can "
-                          "be read is 16,777,216 pixels (4096 x 4096)"));
-  cases.push_back(Refused("OneBeyondTheLimitTopDown", BmpWithClaimedSize(rgb24, 4097, -4096),
-                          "the picture is 4097 x 4096 pixels, and the largest that can be read is "
-                          "16,777,216 pixels (4096 x 4096)"));
+                          "the picture is 3,000,000 x 2,000,000 pixels, 6,000,000 megapixels, and "
+                          "the largest that can be read is 64 megapixels"));
+  cases.push_back(Refused("OneBeyondTheLimitTopDown", BmpWithClaimedSize(rgb24, 15626, -4096),
+                          "the picture is 15,626 x 4096 pixels, 64.1 megapixels, and the largest "
+                          "that can be read is 64 megapixels"));
   cases.push_back(Refused("OneByteShort", TruncatedBmp(rgb24, rgb24.size() - 1), tooShort));
   cases.push_back(Refused("HeadersCut", TruncatedBmp(rgb24, 30), tooShort));
-  cases.push_back(Refused("BadMagic", BmpWithBadMagic(rgb24), "it is not a BMP picture"));
+  cases.push_back(Refused("BadMagic", BmpWithBadMagic(rgb24), NOT_A_PICTURE));
   cases.push_back(Refused("WidthZero", BmpWithClaimedSize(rgb24, 0, 4),
                           "its header gives the impossible size 0 x 4 pixels"));
 

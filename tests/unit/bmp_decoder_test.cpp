@@ -97,12 +97,22 @@ TEST(BmpLimit, IsCheckedOnTheClaimedSizeAndNamed) {
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.error,
             "the picture is 4 x 3 pixels, and the largest that can be read is 11 pixels");
-  EXPECT_EQ(PictureTooLargeReason(8000, 8000, BMP_CASE_MAX_PIXELS),
-            "the picture is 8000 x 8000 pixels, and the largest that can be read is "
-            "16,777,216 pixels (4096 x 4096)");
+  EXPECT_EQ(PictureTooLargeReason(10000, 10000, BMP_CASE_MAX_PIXELS),
+            "the picture is 10,000 x 10,000 pixels, 100 megapixels, and the largest that can be "
+            "read is 64 megapixels");
+  // Over the limit by a single pixel still reads as more than the limit.
+  EXPECT_EQ(PictureTooLargeReason(64000001, 1, BMP_CASE_MAX_PIXELS),
+            "the picture is 64,000,001 x 1 pixels, 64.1 megapixels, and the largest that can be "
+            "read is 64 megapixels");
+  EXPECT_EQ(PictureTooLargeReason(6000, 6000, 32'000'000, true),
+            "the picture is 6000 x 6000 pixels, 36 megapixels at 16 bits a channel, and the "
+            "largest such picture that can be read is 32 megapixels");
   EXPECT_EQ(PictureTooLargeReason(2147483647, 12345, 1000000),
-            "the picture is 2,147,483,647 x 12,345 pixels, and the largest that can be read is "
-            "1,000,000 pixels (1000 x 1000)");
+            "the picture is 2,147,483,647 x 12,345 pixels, 26,510,685.7 megapixels, and the "
+            "largest that can be read is 1 megapixel");
+  EXPECT_EQ(PictureTooLargeReason(300, 300, 65536),
+            "the picture is 300 x 300 pixels, and the largest that can be read is 65,536 pixels "
+            "(256 x 256)");
   // The largest a header can claim, bottom-up and top-down, without an overflow.
   for (const std::int32_t height : {INT32_MAX, INT32_MIN}) {
     const CImageLoadResult huge = Decode(BmpWithClaimedSize(file, INT32_MAX, height));

@@ -111,7 +111,7 @@ TEST(Clipboard, CopiedFilesLoadAsDroppedOnes) {
   TestWindow t(CSize{7, 5});
   std::vector<std::string> loaded;
   const BmpPicture picture = SmallPicture();
-  t.platform.SetImageLoader([&](const std::string& path, std::int64_t) {
+  t.platform.SetImageLoader([&](const std::string& path, const CPictureRequest&) {
     loaded.push_back(path);
     return CImageLoadResult{true, CLoadedImage{picture.width, picture.height, picture.pixels}, {}};
   });

@@ -105,9 +105,8 @@ class DroppedFiles : public ::testing::Test {
 struct ReadingWindow : TestWindow {
   ReadingWindow() {
     FillRandom(dlg->m_cells, 11);
-    platform.SetImageLoader([this](const std::string& path, std::int64_t maxPixels) {
-      return ReadPictureFile(path, CPictureRequest{maxPixels}, SystemFileSystem(),
-                             platform.PictureCodec());
+    platform.SetImageLoader([this](const std::string& path, const CPictureRequest& request) {
+      return ReadPictureFile(path, request, SystemFileSystem(), platform.PictureCodec());
     });
     window.ClearRecords();
   }

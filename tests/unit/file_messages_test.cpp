@@ -22,7 +22,7 @@ CReplacingWriteFailure Failure(ReplacingWriteFault fault, std::string reason = {
 TEST(FileMessages, NameTheFilesAsTheyAreShownAndGiveTheReasons) {
   const std::string latin1 = "/home/u/f\xE9ld.bmp";
   EXPECT_EQ(LoadFailureMessage(latin1, "it is a folder"),
-            "The file \"/home/u/f\\xE9ld.bmp\" could not be read as a bitmap:\nit is a folder");
+            "The file \"/home/u/f\\xE9ld.bmp\" could not be read as a picture:\nit is a folder");
   CReplacingWriteFailure full = Failure(ReplacingWriteFault::System, "No space left on device");
   EXPECT_EQ(SaveFailureMessage(latin1, full),
             "The file \"/home/u/f\\xE9ld.bmp\" could not be saved:\nNo space left on device");

@@ -1,6 +1,7 @@
 // Loading a picture into the middle of the live area: where it lands for every size, the
 // clipping of a picture larger than the live area, cancel and load failure, and what the
-// import leaves alone. Also checks the BMP writer that the loader tests build their files with.
+// import leaves alone; the fit entry and a picture fitted or clipped by it. Also checks the BMP
+// writer that the loader tests build their files with.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +10,13 @@
 #include <vector>
 
 #include "picture/file_name_text.h"
+#include "picture/picture_decode.h"
+#include "picture/picture_fit.h"
+#include "picture/picture_header.h"
 #include "platform/win_app.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/fake_picture_codec.h"
+#include "tests/support/png_test_files.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_window.h"
 
@@ -40,7 +46,7 @@ struct ScriptedImport {
 
   void Answer(TestWindow& t, const CImageLoadResult& result) {
     t.window.AnswerOpenFile(PATH);
-    t.platform.SetImageLoader([this, result](const std::string& path, std::int64_t) {
+    t.platform.SetImageLoader([this, result](const std::string& path, const CPictureRequest&) {
       ++loads;
       loadedPath = path;
       return result;
@@ -191,6 +197,92 @@ TEST(ImageImport, AFileThatWillNotLoadChangesNoCellAndIsNamedInOneWarning) {
   EXPECT_TRUE(t.window.ProgressPositions().empty());
 }
 
+// "Fit pictures to the field": the check entry and the setting follow each other, the entry
+// stays usable while the commands are locked, and a picture larger than the live area loads
+// clipped around its middle or fitted into it as the entry says, through the real decoding path
+// with a fake codec behind it.
+
+// Loads PATH as the platform would, from a PNG header of the picture's size with the picture
+// itself handed over by the fake codec; keeps the request each load was made for.
+struct CodecImport {
+  CFakePictureCodec codec;
+  std::vector<std::uint8_t> bytes;
+  std::vector<CPictureRequest> requests;
+
+  void Answer(TestWindow& t, const CLoadedImage& picture) {
+    codec.picture = picture;
+    bytes = PngClaiming(static_cast<std::uint32_t>(picture.width),
+                        static_cast<std::uint32_t>(picture.height));
+    t.window.AnswerOpenFile(PATH);
+    t.platform.SetImageLoader([this](const std::string&, const CPictureRequest& request) {
+      requests.push_back(request);
+      return DecodePicture(bytes, request, codec);
+    });
+  }
+};
+
+TEST(FitPictures, TheEntryAndTheSettingFlipTogetherAndStayUsableWhileTheCommandsAreLocked) {
+  TestWindow t;
+  EXPECT_FALSE(t.dlg->m_fitPictures);
+  EXPECT_FALSE(t.dlg->IsSystemMenuItemChecked(IDM_FIT_PICTURES));
+  for (const bool expected : {true, false, true}) {
+    t.window.ChooseMenuEntry(IDM_FIT_PICTURES);
+    EXPECT_EQ(t.dlg->m_fitPictures, expected);
+    EXPECT_EQ(t.dlg->IsSystemMenuItemChecked(IDM_FIT_PICTURES), expected);
+  }
+  // It changes no cell, so a job leaves it usable while Go to generation... is greyed.
+  t.dlg->EnableControls(false, true);
+  EXPECT_FALSE(t.window.MenuEntryEnabled(IDM_GOTO));
+  EXPECT_TRUE(t.window.MenuEntryEnabled(IDM_FIT_PICTURES));
+  t.window.ChooseMenuEntry(IDM_FIT_PICTURES);
+  EXPECT_FALSE(t.dlg->m_fitPictures);
+}
+
+TEST(FitPictures, ALargePictureLoadsClippedOrFittedAsTheEntrySays) {
+  TestWindow t(CSize{40, 30});
+  const CLoadedImage large = Numbered(100, 50, 0x10000);
+  CodecImport import;
+  import.Answer(t, large);
+
+  const std::vector<COLORREF> white = Plane(t);
+  t.window.Click(IDC_LOAD_IMAGE);
+  EXPECT_EQ(Plane(t), Placed(white, large, (40 - 100) / 2, (30 - 50) / 2, 40, 30));
+  ASSERT_EQ(import.requests.size(), 1u);
+  EXPECT_EQ(import.requests[0].maxPixels, MAX_IMPORT_PIXELS);
+  EXPECT_EQ(import.requests[0].fieldWidth, 40);
+  EXPECT_EQ(import.requests[0].fieldHeight, 30);
+  EXPECT_FALSE(import.requests[0].fit);
+
+  t.window.ChooseMenuEntry(IDM_FIT_PICTURES);
+  FillRandom(t.dlg->m_cells, 9);
+  const std::vector<COLORREF> before = Plane(t);
+  t.window.Click(IDC_LOAD_IMAGE);
+  ASSERT_EQ(import.requests.size(), 2u);
+  EXPECT_TRUE(import.requests[1].fit);
+  // 100 x 50 fits the 40 x 30 field as 40 x 20, centred five rows down.
+  CAreaAverage average(100, 50, 40, 20);
+  for (int y = 0; y < 50; ++y) average.AddRow(y, large.pixels.data() + y * 100);
+  EXPECT_EQ(Plane(t), Placed(before, average.Take(), 0, 5, 40, 30));
+}
+
+TEST(FitPictures, ADamagedFileLeavesEveryCellAndIsTold) {
+  AppObject app;
+  TestWindow t;
+  t.window.ChooseMenuEntry(IDM_FIT_PICTURES);
+  FillRandom(t.dlg->m_cells, 6);
+  const std::vector<COLORREF> before = Plane(t);
+  CodecImport import;
+  import.Answer(t, Numbered(500, 400, 0));
+  import.bytes.resize(import.bytes.size() - 3);
+  t.window.Click(IDC_LOAD_IMAGE);
+  EXPECT_EQ(Plane(t), before);
+  EXPECT_EQ(import.codec.decodes, 0);
+  EXPECT_EQ(
+      t.window.MessageTexts(),
+      std::vector<std::string>{"The file \"" + std::string(PATH) +
+                               "\" could not be read as a picture:\n" + DAMAGED_PICTURE_REASON});
+}
+
 // The BMP writer behind the loader's fixtures, checked against the published layout.
 
 std::uint32_t U32(const std::vector<std::uint8_t>& f, std::size_t at) {
@@ -325,7 +417,7 @@ struct StartedWith {
   }
   CRecordingNativeWindow& Start(const std::optional<std::string>& picture,
                                 const CImageLoadResult& result) {
-    platform.SetImageLoader([this, result](const std::string& path, std::int64_t) {
+    platform.SetImageLoader([this, result](const std::string& path, const CPictureRequest&) {
       loadedPaths.push_back(path);
       return result;
     });
@@ -389,7 +481,7 @@ TEST(StartPicture, AFileThatWillNotLoadIsToldAndLeavesTheFieldWhiteAndTheWindowU
   ASSERT_EQ(messages.size(), 1u);
   // The same words as Load image... gives, the Latin-1 byte spelt out in the UTF-8 message.
   EXPECT_EQ(messages[0],
-            "The file \"/pictures/caf\\xE9.bmp\" could not be read as a bitmap:\n"
+            "The file \"/pictures/caf\\xE9.bmp\" could not be read as a picture:\n"
             "there is no such file.");
   EXPECT_EQ(t.window.MessageCaptions().back(), app.Name());
   EXPECT_EQ(Plane(t.dlg->m_cells), WhitePlane());
@@ -404,7 +496,7 @@ TEST(StartPicture, AnEmptyNameIsLoadedAndRefusedAsAMissingFileIs) {
   t.window.ServeWakes();
   EXPECT_EQ(t.loadedPaths, std::vector<std::string>{""});
   EXPECT_EQ(t.window.MessageTexts(),
-            std::vector<std::string>{"The file \"\" could not be read as a bitmap:\n"
+            std::vector<std::string>{"The file \"\" could not be read as a picture:\n"
                                      "No such file or directory"});
   EXPECT_TRUE(t.AllUnlocked());
 }

@@ -41,6 +41,7 @@ TEST(MainWindowMenu, TheTablesEntriesGoBetweenTheSeparatorAndTheAboutEntry) {
                                     {IDM_GOTO, "Go to generation..."},
                                     {IDM_PASTE_PICTURE, "Paste picture\tCtrl+V"},
                                     {IDM_COPY_PICTURE, "Copy picture\tCtrl+C"},
+                                    {IDM_FIT_PICTURES, "Fit pictures to the field"},
                                     {IDM_ABOUTBOX, "&About Mottle..."}}));
 }
 

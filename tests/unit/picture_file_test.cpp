@@ -10,7 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/picture_decode.h"
+#include "picture/picture_header.h"
 #include "tests/support/bmp_cases.h"
+#include "tests/support/fake_picture_codec.h"
+#include "tests/support/png_test_files.h"
 
 namespace {
 
@@ -99,7 +103,8 @@ CScript RegularFile(std::vector<std::uint8_t> contents, std::size_t piece) {
 
 CImageLoadResult Read(CScript& script) {
   CScriptedFiles files(script);
-  return ReadPictureFile("picture.bmp", BMP_CASE_MAX_PIXELS, files);
+  CFakePictureCodec codec;
+  return ReadPictureFile("picture.bmp", CPictureRequest{BMP_CASE_MAX_PIXELS}, files, codec);
 }
 
 TEST(PictureFile, IsReadWholeInPiecesOfAnySizeAndClosed) {
@@ -117,6 +122,27 @@ TEST(PictureFile, ThatShrinksWhileItIsReadIsRefusedAsShort) {
   const CImageLoadResult loaded = Read(script);
   EXPECT_FALSE(loaded.ok);
   EXPECT_EQ(loaded.error, "the file ends before its picture does");
+}
+
+// A file of a format the platform's codec reads that shrinks while it is read is refused by our
+// own check of its structure, and the codec never sees it; read whole, it goes to the codec.
+TEST(PictureFile, APngThatShrinksWhileItIsReadIsDamagedBeforeTheCodecSeesIt) {
+  const CLoadedImage dot{1, 1, {RGB(9, 8, 7)}};
+  const std::vector<std::uint8_t> png = PngRgb8(dot);
+  for (const std::size_t missing : {std::size_t{0}, std::size_t{1}, std::size_t{12}}) {
+    CScript script;
+    script.contents.assign(png.begin(), png.end() - static_cast<std::ptrdiff_t>(missing));
+    script.piece = 5;
+    script.status = CFileStatus{CFileStatus::Kind::Regular, static_cast<std::int64_t>(png.size())};
+    CScriptedFiles files(script);
+    CFakePictureCodec codec;
+    codec.picture = dot;
+    const CImageLoadResult loaded =
+        ReadPictureFile("picture.png", CPictureRequest{BMP_CASE_MAX_PIXELS}, files, codec);
+    EXPECT_EQ(loaded.ok, missing == 0) << missing << " bytes missing";
+    EXPECT_EQ(loaded.error, missing == 0 ? "" : DAMAGED_PICTURE_REASON);
+    EXPECT_EQ(codec.decodes, missing == 0 ? 1 : 0);
+  }
 }
 
 // The picture is read as it was when its size was found: what was added after that is never

@@ -72,8 +72,10 @@ TEST(SaveTarget, TheRefusalNamesEveryTypeOfTheTable) {
   constexpr CFileType THREE_TYPES[] = {{"A (*.a)", ".a"}, {"B (*.b)", ".b"}, {"C (*.c)", ".c"}};
   EXPECT_EQ(std::get<std::string>(SaveNameFor("/d/x.jpg", 0, THREE_TYPES)),
             "Mottle saves only as A (*.a), B (*.b) or C (*.c); \"x.jpg\" has another extension.");
-  EXPECT_EQ(std::get<std::string>(SaveNameFor("/d/x.jpg", 0, SAVE_FILE_TYPES)),
-            "Mottle saves only as BMP picture (*.bmp); \"x.jpg\" has another extension.");
+  EXPECT_EQ(
+      std::get<std::string>(SaveNameFor("/d/x.jpg", 0, SAVE_FILE_TYPES)),
+      "Mottle saves only as PNG picture (*.png) or BMP picture (*.bmp); \"x.jpg\" has another "
+      "extension.");
 }
 
 TEST(SaveTarget, AnExtendedNameThatIsTakenIsNamedInItsRefusal) {

@@ -20,15 +20,16 @@ TEST(SystemMenu, IsTheSystemsOwnWithSaveImageAndTheAboutCommandAtTheEnd) {
   s.Run([&](HWND hwnd) {
     HMENU menu = ::GetSystemMenu(hwnd, FALSE);
     const int n = ::GetMenuItemCount(menu);
-    ASSERT_GE(n, 6);
+    ASSERT_GE(n, 7);
     EXPECT_EQ(::GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
     // Our entries below a separator: "Save image...", "Go to generation...", "Paste picture",
-    // "Copy picture", then About.
-    EXPECT_EQ(::GetMenuItemID(menu, n - 2), IDM_COPY_PICTURE);
-    EXPECT_EQ(::GetMenuItemID(menu, n - 3), IDM_PASTE_PICTURE);
-    EXPECT_EQ(::GetMenuItemID(menu, n - 4), IDM_GOTO);
-    EXPECT_EQ(::GetMenuItemID(menu, n - 5), IDM_SAVE_IMAGE);
-    EXPECT_TRUE(::GetMenuState(menu, n - 6, MF_BYPOSITION) & MF_SEPARATOR);
+    // "Copy picture", "Fit pictures to the field", then About.
+    EXPECT_EQ(::GetMenuItemID(menu, n - 2), IDM_FIT_PICTURES);
+    EXPECT_EQ(::GetMenuItemID(menu, n - 3), IDM_COPY_PICTURE);
+    EXPECT_EQ(::GetMenuItemID(menu, n - 4), IDM_PASTE_PICTURE);
+    EXPECT_EQ(::GetMenuItemID(menu, n - 5), IDM_GOTO);
+    EXPECT_EQ(::GetMenuItemID(menu, n - 6), IDM_SAVE_IMAGE);
+    EXPECT_TRUE(::GetMenuState(menu, n - 7, MF_BYPOSITION) & MF_SEPARATOR);
     // The system's own entries stay, its Close among them.
     EXPECT_NE(::GetMenuState(menu, 0xF060 /* SC_CLOSE */, MF_BYCOMMAND), 0xFFFFFFFFu);
   });

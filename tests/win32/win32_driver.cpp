@@ -1038,8 +1038,8 @@ std::unique_ptr<IWindowDriver> MakeWindowDriver() {
   return std::make_unique<CWin32WindowDriver>();
 }
 
-CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels) {
-  return TestPlatform().LoadBitmapFile(path, maxPixels);
+CImageLoadResult LoadPictureFile(const std::string& path, const CPictureRequest& request) {
+  return TestPlatform().LoadPictureFile(path, request);
 }
 
 IPictureCodec& LayerPictureCodec() {

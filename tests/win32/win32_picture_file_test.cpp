@@ -28,7 +28,8 @@ std::string TempPath(const std::string& name) {
 // Paths of every length, over the system's limits, are told in plain words.
 TEST(PictureFileErrors, TheSystemsReasonIsToldInPlainWords) {
   const auto reasonFor = [](const std::string& path) {
-    const CImageLoadResult loaded = TestPlatform().LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
+    const CImageLoadResult loaded =
+        TestPlatform().LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
     EXPECT_FALSE(loaded.ok) << path.size();
     return loaded.error;
   };
@@ -76,7 +77,8 @@ TEST(PictureFileErrors, AFileHeldWithoutSharingIsRefusedWithTheSystemsWords) {
   HANDLE held = ::CreateFileW(win32::Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const CImageLoadResult loaded = TestPlatform().LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded =
+      TestPlatform().LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
   ::CloseHandle(held);
   ::DeleteFileW(win32::Widen(path).c_str());
   EXPECT_FALSE(loaded.ok);
@@ -100,9 +102,9 @@ Memory ProcessMemory() {
   return {counters.WorkingSetSize / 1024, committed / 1024};
 }
 
-// Two hundred loads in a row of a 48 MiB picture at the pixel limit through the layer's own
+// Two hundred loads in a row of a 48 MiB picture of 4096 x 4096 pixels through the layer's own
 // reading: the memory after the last stands within 2 MB of where it stood after the tenth.
-TEST(PictureMemory, TwoHundredLoadsAtThePixelLimitDoNotGrowTheMemory) {
+TEST(PictureMemory, TwoHundredLoadsOfA48MiBPictureDoNotGrowTheMemory) {
   const std::string path = TempPath("largest.bmp");
   {
     const auto rows = BmpRows(4096, 4096, 24, BmpRowOrder::BottomUp,
@@ -113,7 +115,8 @@ TEST(PictureMemory, TwoHundredLoadsAtThePixelLimitDoNotGrowTheMemory) {
   }
   Memory after10{}, after200{};
   for (int load = 1; load <= 200; ++load) {
-    const CImageLoadResult loaded = TestPlatform().LoadBitmapFile(path, BMP_CASE_MAX_PIXELS);
+    const CImageLoadResult loaded =
+        TestPlatform().LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
     ASSERT_TRUE(loaded.ok) << loaded.error;
     if (load == 10) after10 = ProcessMemory();
   }

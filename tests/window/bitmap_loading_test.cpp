@@ -66,8 +66,8 @@ class BitmapVariants : public BitmapFiles, public ::testing::WithParamInterface<
 TEST_P(BitmapVariants, ComeBackAsCellsTopRowFirst) {
   const auto [bits, order] = GetParam();
   const BmpPicture picture = TestPicture(bits);
-  const CImageLoadResult loaded =
-      LoadPictureFile(Write("variant.bmp", BmpBytes(picture, bits, order)), BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded = LoadPictureFile(
+      Write("variant.bmp", BmpBytes(picture, bits, order)), CPictureRequest{BMP_CASE_MAX_PIXELS});
   ASSERT_TRUE(loaded.ok) << loaded.error;
   ASSERT_EQ(loaded.image.width, picture.width);
   ASSERT_EQ(loaded.image.height, picture.height);
@@ -96,7 +96,8 @@ class BitmapTable : public BitmapFiles, public ::testing::WithParamInterface<Bmp
 
 TEST_P(BitmapTable, ReadFromAFile) {
   const BmpCase& c = GetParam();
-  const CImageLoadResult loaded = LoadPictureFile(Write("case.bmp", c.file), BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded =
+      LoadPictureFile(Write("case.bmp", c.file), CPictureRequest{BMP_CASE_MAX_PIXELS});
   if (!c.reason.empty()) {
     EXPECT_FALSE(loaded.ok);
     EXPECT_EQ(loaded.error, c.reason);
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Loading, BitmapTable, ::testing::ValuesIn(BmpCases()),
 TEST_F(BitmapFiles, OnePixelPicture) {
   const BmpPicture dot{1, 1, {RGB(1, 2, 3)}};
   const CImageLoadResult loaded =
-      LoadPictureFile(Write("dot.bmp", BmpBytes(dot, 24)), BMP_CASE_MAX_PIXELS);
+      LoadPictureFile(Write("dot.bmp", BmpBytes(dot, 24)), CPictureRequest{BMP_CASE_MAX_PIXELS});
   ASSERT_TRUE(loaded.ok) << loaded.error;
   EXPECT_EQ(loaded.image.width, 1);
   EXPECT_EQ(loaded.image.height, 1);
@@ -132,7 +133,8 @@ class BrokenBitmaps : public BitmapFiles, public ::testing::WithParamInterface<B
 TEST_P(BrokenBitmaps, FailWithAReason) {
   const std::vector<std::uint8_t> good = BmpBytes(TestPicture(24), 24);
   const std::vector<std::uint8_t> bytes = GetParam().spoil(good);
-  const CImageLoadResult loaded = LoadPictureFile(Write("broken.bmp", bytes), BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded =
+      LoadPictureFile(Write("broken.bmp", bytes), CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_FALSE(loaded.ok) << "read as " << loaded.image.width << "x" << loaded.image.height;
   EXPECT_FALSE(loaded.error.empty()) << "no reason given";
 }
@@ -163,21 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"LargestIntClaimed",
                [](const auto& good) { return BmpWithClaimedSize(good, 0x7FFFFFFF, 0x7FFFFFFF); }},
         Broken{"AtTheLimitButShort",
-               [](const auto& good) { return BmpWithClaimedSize(good, 4096, 4096); }}),
+               [](const auto& good) { return BmpWithClaimedSize(good, 15625, 4096); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapFiles, AMissingFileOrADirectoryIsNoPicture) {
-  const CImageLoadResult missing = LoadPictureFile(Path("missing.bmp"), BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult missing =
+      LoadPictureFile(Path("missing.bmp"), CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error, "there is no such file");
-  const CImageLoadResult folder = LoadPictureFile(m_dir.Path(), BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult folder =
+      LoadPictureFile(m_dir.Path(), CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.error, "it is a folder");
 #if !defined(_WIN32)
   // A named pipe is no file either, and asking must not wait for a writer that never comes.
   const std::string pipe = Path("pipe.bmp");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const CImageLoadResult fifo = LoadPictureFile(pipe, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult fifo = LoadPictureFile(pipe, CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_FALSE(fifo.ok);
   EXPECT_EQ(fifo.error, "it is not a regular file");
 #endif
@@ -189,11 +193,11 @@ TEST_F(BitmapFiles, AFileOver65MiBIsRefusedAsTooLarge) {
   const BmpPicture picture = bmp_cases::Plain(24);
   const std::string path = Write("large.bmp", BmpBytes(picture, 24));
   std::filesystem::resize_file(path, BMP_CASE_MAX_FILE_BYTES);
-  const CImageLoadResult atTheLimit = LoadPictureFile(path, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult atTheLimit = LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
   ASSERT_TRUE(atTheLimit.ok) << atTheLimit.error;
   EXPECT_EQ(atTheLimit.image.pixels, picture.pixels);
   std::filesystem::resize_file(path, BMP_CASE_MAX_FILE_BYTES + 1);
-  const CImageLoadResult over = LoadPictureFile(path, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult over = LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_FALSE(over.ok);
   EXPECT_EQ(over.error, BMP_CASE_TOO_LARGE_FILE);
 }

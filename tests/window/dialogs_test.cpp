@@ -41,12 +41,13 @@ TEST_P(AboutClosings, TheAboutBoxOpensFromTheWindowMenuAndCloses) {
   auto d = MakeWindowDriver();
   d->Run([&] {
     const std::vector<std::string> menu = d->WindowMenu();
-    ASSERT_GE(menu.size(), 6u);
+    ASSERT_GE(menu.size(), 7u);
     EXPECT_EQ(menu.back(), "&About Mottle...") << "the About entry is the menu's last item";
-    // Below a separator, with the program's entries between them.
-    EXPECT_EQ(std::vector<std::string>(menu.end() - 6, menu.end() - 1),
+    // Below a separator, with the window-menu table's entries between them.
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 7, menu.end() - 1),
               (std::vector<std::string>{"-", "Save image...", "Go to generation...",
-                                        "Paste picture\tCtrl+V", "Copy picture\tCtrl+C"}));
+                                        "Paste picture\tCtrl+V", "Copy picture\tCtrl+C",
+                                        "Fit pictures to the field"}));
 
     // Away from the screen's centre, where a box centred on the screen would not be centred
     // over the window.
@@ -464,16 +465,17 @@ std::string WriteWidePicture(const CTempFolder& dir, int width) {
   return path;
 }
 
-// The program's own limit, through the window's own reading: 4096 x 4096 pixels load and land
-// with their middle in the middle of the field; one column more is refused by its size.
+// The program's own limit, through the window's own reading: 15625 x 4096 pixels, 64 megapixels,
+// load and land with their middle in the middle of the field; one column more is refused by its
+// size.
 TEST(FileDialog, TheLargestPictureLoadsAroundItsMiddle) {
   CTempFolder dir;
-  const std::string path = WriteWidePicture(dir, 4096);
+  const std::string path = WriteWidePicture(dir, 15625);
   auto d = MakeWindowDriver();
   d->Run([&] {
     ASSERT_TRUE(d->ChooseFileInDialog([&] { d->Click(IDC_LOAD_IMAGE); }, path).has_value());
     const CAutomatonDlg& dlg = d->Dlg();
-    const int x0 = (dlg.m_width - 4096) / 2, y0 = (dlg.m_height - 4096) / 2;
+    const int x0 = (dlg.m_width - 15625) / 2, y0 = (dlg.m_height - 4096) / 2;
     int wrong = 0;
     for (int x = 0; x < dlg.m_width; ++x) {
       for (int y = 0; y < dlg.m_height; ++y) {
@@ -487,15 +489,15 @@ TEST(FileDialog, TheLargestPictureLoadsAroundItsMiddle) {
 
 TEST(FileDialog, APictureOverTheLimitIsRefusedByItsSize) {
   CTempFolder dir;
-  const std::string path = WriteWidePicture(dir, 4097);
+  const std::string path = WriteWidePicture(dir, 15626);
   auto d = MakeWindowDriver();
   d->Run([&] {
     const auto warning = WarningOnLoading(*d, path);
     ASSERT_TRUE(warning.has_value()) << "the user was not told";
     EXPECT_EQ(warning->text, "The file \"" + path +
-                                 "\" could not be read as a bitmap:\nthe picture is 4097 x "
-                                 "4096 pixels, and the largest that can be read is "
-                                 "16,777,216 pixels (4096 x 4096)");
+                                 "\" could not be read as a picture:\nthe picture is 15,626 x "
+                                 "4096 pixels, 64.1 megapixels, and the largest that can be "
+                                 "read is 64 megapixels");
     EXPECT_TRUE(LiveAreaIs(d->Dlg(), CELL_WHITE));
   });
 }
@@ -533,14 +535,14 @@ std::vector<std::uint8_t> Text() {
   return std::vector<std::uint8_t>(text, text + 15);
 }
 std::vector<std::uint8_t> TooLarge() {
-  return BmpWithClaimedSize(BmpBytes(SmallPicture(), 24), 5000, 4000);
+  return BmpWithClaimedSize(BmpBytes(SmallPicture(), 24), 10000, 8000);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileDialog, UnreadableChoices,
                          ::testing::Values(Unreadable{"NotABitmap", Text, "could not be read"},
                                            Unreadable{"NoSuchFile", nullptr, "could not be read"},
                                            Unreadable{"TooLarge", TooLarge,
-                                                      "the picture is 5000 x 4000 pixels"}),
+                                                      "the picture is 10,000 x 8000 pixels"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

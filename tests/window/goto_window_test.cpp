@@ -75,10 +75,11 @@ TEST(GoTo, CtrlGATypedTargetAndEnterShowThatGeneration) {
   auto d = MakeWindowDriver();
   d->Run([&] {
     const std::vector<std::string> menu = d->WindowMenu();
-    ASSERT_GE(menu.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(menu.end() - 6, menu.end()),
+    ASSERT_GE(menu.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 7, menu.end()),
               (std::vector<std::string>{"-", "Save image...", ENTRY, "Paste picture\tCtrl+V",
-                                        "Copy picture\tCtrl+C", "&About Mottle..."}));
+                                        "Copy picture\tCtrl+C", "Fit pictures to the field",
+                                        "&About Mottle..."}));
     PaintSomeCells(*d);
     const CBitmap expected = ReferencePicture(*d, 37);
     std::optional<DialogSeen> up;

@@ -37,7 +37,7 @@ Chosen ChooseInTheDialog(IWindowDriver& d, const std::string& path) {
 }
 
 std::string Refusal(const std::string& path, const std::string& reason) {
-  return "The file \"" + path + "\" could not be read as a bitmap:\n" + reason;
+  return "The file \"" + path + "\" could not be read as a picture:\n" + reason;
 }
 
 std::vector<COLORREF> Cells(const CAutomatonDlg& dlg) {
@@ -61,7 +61,7 @@ TEST_P(NotAPictureChoices, AreRefusedAtOnceWithTheReason) {
 
   // The layer's own reading, with the time it takes.
   const Clock::time_point start = Clock::now();
-  const CImageLoadResult loaded = LoadPictureFile(path, BMP_CASE_MAX_PIXELS);
+  const CImageLoadResult loaded = LoadPictureFile(path, CPictureRequest{BMP_CASE_MAX_PIXELS});
   EXPECT_LT(MillisecondsSince(start), 1000) << "the refusal waited or read";
   EXPECT_FALSE(loaded.ok);
   EXPECT_EQ(loaded.error, c.reason);
@@ -85,7 +85,7 @@ TEST_P(NotAPictureChoices, AreRefusedAtOnceWithTheReason) {
       std::printf("%s\n", chosen.warning->c_str());
       if (c.kind != NotAPicture::NamedPipe) {
         EXPECT_NE(
-            chosen.warning->find("\" could not be read as a bitmap:\n" + std::string(c.reason)),
+            chosen.warning->find("\" could not be read as a picture:\n" + std::string(c.reason)),
             std::string::npos)
             << *chosen.warning;
       }
@@ -113,7 +113,8 @@ TEST(PictureFileErrors, AMissingPathIsToldAsNoSuchFile) {
   CTempFolder dir;
   const std::filesystem::path base = dir.Path();
   const auto reasonFor = [](const std::filesystem::path& path) {
-    const CImageLoadResult loaded = LoadPictureFile(path.string(), BMP_CASE_MAX_PIXELS);
+    const CImageLoadResult loaded =
+        LoadPictureFile(path.string(), CPictureRequest{BMP_CASE_MAX_PIXELS});
     EXPECT_FALSE(loaded.ok) << path.string();
     return loaded.error;
   };

@@ -2,12 +2,13 @@
 // system's save dialog with the generation's name offered; the file, loaded back into a window of
 // the same live size, gives exactly the same cells; saving over a file asks first; a name gets
 // the extension of the type the dialog lists, or is refused; and a save while Auto runs holds
-// one whole generation.
+// one whole generation. A PNG save needs the layer's PNG encoder.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,15 @@ std::vector<COLORREF> SavedCells(IWindowDriver& d, const std::string& path) {
 
 std::string Suggested(std::int64_t generation) {
   std::string name = "field-";
-  return name.append(std::to_string(generation)).append(".bmp");
+  return name.append(std::to_string(generation)).append(".png");
+}
+
+// Whether the layer's codec writes PNG files at all, so that a test of them fails at once,
+// rather than waiting on a message box, where it does not.
+bool LayerWritesPng() {
+  const CLoadedImage dot{1, 1, {RGB(1, 2, 3)}};
+  return std::holds_alternative<std::vector<std::uint8_t>>(
+      GetPlatform()->PictureCodec().EncodePng(dot));
 }
 
 TEST(SaveImage, SavesTheFieldThatLoadsBackCellForCellAndAsksBeforeReplacingIt) {
@@ -78,38 +87,55 @@ TEST(SaveImage, SavesTheFieldThatLoadsBackCellForCellAndAsksBeforeReplacingIt) {
   });
 }
 
-// The dialog lists the type it writes and gives a name typed without an extension the type's,
-// asking about the name so made before it replaces that file; a name of another extension is
-// refused with the types named, and nothing is written.
-TEST(SaveImage, ANameGetsTheListedTypesExtensionAndAnotherExtensionIsRefused) {
+// The dialog lists the types it writes, PNG first, and refuses a name of another extension with
+// the types named, writing nothing.
+TEST(SaveImage, TheDialogListsPngThenBmpAndAnotherExtensionIsRefused) {
   CTempFolder folder;
   auto d = MakeWindowDriver();
   d->Run([&] {
+    const auto save = [&] { d->PressKey(LetterKey('S'), CTRL); };
+    const auto box = d->AnswerNextMessageBox([&] {
+      const auto jpg = d->SaveFileInDialog(save, folder.File("field.jpg"));
+      ASSERT_TRUE(jpg.has_value() && jpg->taken) << "Ctrl+S showed no save dialog";
+      EXPECT_EQ(jpg->types,
+                (std::vector<std::string>{"PNG picture (*.png)", "BMP picture (*.bmp)"}));
+    });
+    ASSERT_TRUE(box.has_value()) << "a .jpg name was taken without a word";
+    EXPECT_EQ(box->text,
+              "Mottle saves only as PNG picture (*.png) or BMP picture (*.bmp); \"field.jpg\" has "
+              "another extension.");
+    EXPECT_EQ(box->icon, "warning");
+    EXPECT_TRUE(folder.Names().empty());
+  });
+}
+
+// A name typed without an extension gets the first type's, PNG, asking about the name so made
+// before it replaces that file; the PNG file, written by the layer's encoder, loads back through
+// the layer's own reading cell for cell.
+TEST(SaveImage, ANameWithoutAnExtensionIsSavedAsAPngThatLoadsBackCellForCell) {
+  CTempFolder folder;
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    ASSERT_TRUE(LayerWritesPng()) << "the layer's codec writes no PNG file";
     Scatter(*d, 10);
     const auto save = [&] { d->PressKey(LetterKey('S'), CTRL); };
     const auto first = d->SaveFileInDialog(save, folder.File("field"));
     ASSERT_TRUE(first.has_value()) << "Ctrl+S showed no save dialog";
-    EXPECT_EQ(first->types, std::vector<std::string>{"BMP picture (*.bmp)"});
     EXPECT_TRUE(first->taken);
     EXPECT_FALSE(first->askedToReplace);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
-    EXPECT_EQ(SavedCells(*d, folder.File("field.bmp")), LiveCells(*d));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.png"});
 
     Scatter(*d, 11);
+    const std::vector<COLORREF> live = LiveCells(*d);
     const auto again = d->SaveFileInDialog(save, folder.File("field"));
     ASSERT_TRUE(again.has_value());
-    EXPECT_TRUE(again->askedToReplace) << "replaced field.bmp without asking";
-    EXPECT_EQ(SavedCells(*d, folder.File("field.bmp")), LiveCells(*d));
+    EXPECT_TRUE(again->askedToReplace) << "replaced field.png without asking";
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.png"});
 
-    const auto box = d->AnswerNextMessageBox([&] {
-      const auto jpg = d->SaveFileInDialog(save, folder.File("field.jpg"));
-      EXPECT_TRUE(jpg.has_value() && jpg->taken);
-    });
-    ASSERT_TRUE(box.has_value()) << "a .jpg name was taken without a word";
-    EXPECT_EQ(box->text,
-              "Mottle saves only as BMP picture (*.bmp); \"field.jpg\" has another extension.");
-    EXPECT_EQ(box->icon, "warning");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"field.bmp"});
+    Scatter(*d, 12);
+    ASSERT_TRUE(d->ChooseFileInDialog([&] { d->Click(IDC_LOAD_IMAGE); }, folder.File("field.png"))
+                    .has_value());
+    EXPECT_EQ(LiveCells(*d), live);
   });
 }
 

@@ -306,8 +306,8 @@ class IWindowDriver : public IPointerDriver {
 // A driver for a fresh main window on the layer under test.
 std::unique_ptr<IWindowDriver> MakeWindowDriver();
 
-// Reads a picture file through the layer's platform as the window reads it.
-CImageLoadResult LoadPictureFile(const std::string& path, std::int64_t maxPixels);
+// Reads a picture file through the layer's platform as the window reads it, for request.
+CImageLoadResult LoadPictureFile(const std::string& path, const CPictureRequest& request);
 
 // The picture codec of the layer's platform.
 IPictureCodec& LayerPictureCodec();
