@@ -13,6 +13,7 @@
 
 #include "picture/bmp_decoder.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/png_test_files.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_window.h"
 
@@ -99,7 +100,8 @@ TEST(Clipboard, APictureThatIsNotABitmapGoesToThePlatformsCodecAsTheClipboardGav
   TestWindow t(CSize{7, 5});
   t.platform.SetPictureCodec(&codec);
   const std::vector<COLORREF> before = Plane(t);
-  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2};
+  const std::vector<std::uint8_t> png =
+      PngRgb8(CLoadedImage{picture.width, picture.height, picture.pixels});
   t.window.SetClipboard(PictureContent("PNG", png));
   t.window.ChooseMenuEntry(IDM_PASTE_PICTURE);
   EXPECT_EQ(codec.Bytes(), png);
@@ -152,7 +154,8 @@ TEST(Clipboard, WhatIsNoPictureIsRefusedInWordsThatNameTheClipboardAndNoCellChan
       {"a cut-off bitmap", damaged,
        "The picture on the clipboard could not be read:\n" +
            DecodeBmp(damaged.bytes, MAX_IMPORT_PIXELS).error},
-      {"a picture the platform's codec refuses", PictureContent("GIF", {'G', 'I', 'F'}),
+      {"a picture the platform's codec refuses",
+       PictureContent("GIF", PngRgb8(CLoadedImage{1, 1, {RGB(1, 2, 3)}})),
        "The picture on the clipboard could not be read:\nthe file is damaged or incomplete"},
   };
   for (const auto& c : cases) {
