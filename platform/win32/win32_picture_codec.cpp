@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "picture/picture_header.h"
 #include "picture/picture_limits.h"
 #include "picture/pixel_conversion.h"
 #include "platform/win32/jpeg_orientation.h"
@@ -428,6 +429,16 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   if (!factory) return std::string(NO_CODEC);
   if (bytes.empty()) return std::string(NOT_READ);
   if (bytes.size() > std::numeric_limits<DWORD>::max()) return std::string(DAMAGED);
+  // The header is read before the system's decoder is made, which under Wine decodes the whole
+  // file at once, whatever size its header claims.
+  const auto header = ReadPictureHeader(bytes);
+  if (const auto* refusal = std::get_if<std::string>(&header)) return *refusal;
+  const CPictureHeader& stored = std::get<CPictureHeader>(header);
+  if (stored.format == CPictureFormat::Bmp) return std::string(NOT_READ);
+  const std::int64_t allowed = stored.bitDepth > 8 ? request.maxPixels / 2 : request.maxPixels;
+  if (stored.width * stored.height > allowed) {
+    return PictureTooLargeReason(stored.width, stored.height, allowed);
+  }
   // The stream only reads the bytes; its function takes them as writable all the same.
   ComPtr<IWICStream> stream;
   if (FAILED(factory->CreateStream(&stream)) ||
