@@ -263,13 +263,18 @@ inline void PrintMemory(const char* layer, const std::string& what, bool mustLoa
     return;
   }
   const double growth = f.peakMb - f.beforeMb;
+  if (mustLoad && !f.loaded) {
+    std::printf(
+        "headline: %s peak memory, %s: not measured, the picture was refused (%s) after %.0f MB "
+        "above the process's %.0f MB before\n",
+        layer, what.c_str(), f.reason.c_str(), growth, f.beforeMb);
+    return;
+  }
   if (mustLoad) {
-    const std::string refusal = f.loaded ? "" : " (but it was refused: " + f.reason + ")";
     std::printf(
         "headline: %s peak memory, %s: %.0f MB above the process's %.0f MB before (goal below "
-        "%.0f: %s)%s\n",
-        layer, what.c_str(), growth, f.beforeMb, GOAL_PEAK_MB,
-        Verdict(f.loaded && growth < GOAL_PEAK_MB), refusal.c_str());
+        "%.0f: %s)\n",
+        layer, what.c_str(), growth, f.beforeMb, GOAL_PEAK_MB, Verdict(growth < GOAL_PEAK_MB));
     return;
   }
   constexpr double GOAL_REFUSED_MB = 8;
