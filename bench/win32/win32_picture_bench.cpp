@@ -1,9 +1,9 @@
 // win32_picture_bench FOLDER: the pictures the Linux picture benchmark left in FOLDER loaded on
 // the Win32 layer as the window loads them, through DecodePicture and CWin32PictureCodec, each
 // beside the Windows Imaging Component alone on the same bytes (a decoder on the bytes in
-// memory, a converter to 32-bit pixels and one CopyPixels of the whole picture, reduced first
-// to the codec's own size when the codec reduces it while decoding); then the peak working set
-// of the largest loads from a file, each in a process of its own.
+// memory and one CopyPixels of the whole picture in its own pixel format, reduced first to the
+// codec's own size when the codec reduces it while decoding); then the peak working set of the
+// largest loads from a file, each in a process of its own.
 #include "platform/win32/win32_api.h"
 
 // The imaging headers bring the system's COLORREF and HICON once more, renamed as
@@ -37,9 +37,25 @@ constexpr const char* LAYER = "Win32 (Wine)";
 // The imaging factory of the decoder-alone loads, made once, outside every timed load.
 ComPtr<IWICImagingFactory> g_factory;
 
-// The picture decoded from bytes and converted to 32-bit pixels, copied whole; reduced to
-// width x height by WIC's scaler first when scaled is set (on Windows the scaler asks a
-// decoder that can reduce while it decodes to do so).
+// The bits a pixel of source takes in its own format, or 0 when WIC does not say.
+UINT BitsPerPixel(IWICBitmapSource* source) {
+  WICPixelFormatGUID format{};
+  ComPtr<IWICComponentInfo> info;
+  ComPtr<IWICPixelFormatInfo> formatInfo;
+  UINT bits = 0;
+  if (FAILED(source->GetPixelFormat(&format)) ||
+      FAILED(g_factory->CreateComponentInfo(format, &info)) || FAILED(info.As(&formatInfo)) ||
+      FAILED(formatInfo->GetBitsPerPixel(&bits))) {
+    return 0;
+  }
+  return bits;
+}
+
+// The picture decoded from bytes and copied whole in the decoder's own pixel format, as the
+// codec reads it; reduced to width x height by WIC's scaler first when scaled is set (on
+// Windows the scaler asks a decoder that can reduce while it decodes to do so). No format
+// converter: the codec converts the decoder's own formats itself, and Wine's converter alone
+// costs about a fifth of a JPEG's decoding, which would hide as much of our own time.
 bool DecodeAlone(std::span<const std::uint8_t> bytes, bool scaled, int width, int height) {
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
@@ -64,16 +80,12 @@ bool DecodeAlone(std::span<const std::uint8_t> bytes, bool scaled, int width, in
   }
   UINT w = 0;
   UINT h = 0;
-  ComPtr<IWICFormatConverter> converter;
-  if (FAILED(source->GetSize(&w, &h)) || FAILED(g_factory->CreateFormatConverter(&converter)) ||
-      FAILED(converter->Initialize(source.Get(), GUID_WICPixelFormat32bppBGRA,
-                                   WICBitmapDitherTypeNone, nullptr, 0,
-                                   WICBitmapPaletteTypeCustom))) {
-    return false;
-  }
-  std::vector<BYTE> pixels(static_cast<std::size_t>(w) * h * 4);
+  const UINT bits = BitsPerPixel(source.Get());
+  if (FAILED(source->GetSize(&w, &h)) || bits == 0) return false;
+  const UINT stride = (w * bits + 31) / 32 * 4;
+  std::vector<BYTE> pixels(static_cast<std::size_t>(stride) * h);
   return SUCCEEDED(
-      converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(pixels.size()), pixels.data()));
+      source->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()));
 }
 
 PROCESS_MEMORY_COUNTERS Counters() {
