@@ -1,167 +1,178 @@
-// win32_picture_bench: loading a 24-megapixel JPEG photo and a 4096 x 4096 PNG on the Win32
-// layer (under Wine here), clipped and fitted to the field, against the system's decoder alone
-// on the same bytes in the same run: what our reading, conversion and placing add to the
-// decoder's own time.
-#include "platform/win32/win32_com.h"
+// win32_picture_bench FOLDER: the pictures the Linux picture benchmark left in FOLDER loaded on
+// the Win32 layer as the window loads them, through DecodePicture and CWin32PictureCodec, each
+// beside the Windows Imaging Component alone on the same bytes (a decoder on the bytes in
+// memory and one CopyPixels of the whole picture in its own pixel format, reduced first to the
+// codec's own size when the codec reduces it while decoding); then the peak working set of the
+// largest loads from a file, each in a process of its own.
+#include "platform/win32/win32_api.h"
 
+// The imaging headers bring the system's COLORREF and HICON once more, renamed as
+// win32_api.h renames them.
+#define COLORREF WIN_COLORREF
+#define HICON WIN_HICON
+#include <psapi.h>
+#include <wincodec.h>
 #include <wrl/client.h>
+#undef COLORREF
+#undef HICON
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "picture/picture_decode.h"
-#include "picture/picture_limits.h"
+#include "bench/picture_load_figures.h"
+#include "picture/picture_file.h"
 #include "platform/win32/win32_picture_codec.h"
-
-using Microsoft::WRL::ComPtr;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Microsoft::WRL::ComPtr;
 
-constexpr int RUNS = 5;
-constexpr int FIELD_WIDTH = 372;
-constexpr int FIELD_HEIGHT = 297;
-constexpr double GOAL_EXTRA = 0.20;
+constexpr double GOAL_FITTED_JPEG_MS = 1000;
+constexpr const char* LAYER = "Win32 (Wine)";
 
-double MedianMs(const std::function<void()>& load) {
-  std::vector<double> times;
-  for (int i = 0; i < RUNS; ++i) {
-    const Clock::time_point start = Clock::now();
-    load();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+// The imaging factory of the decoder-alone loads, made once, outside every timed load.
+ComPtr<IWICImagingFactory> g_factory;
+
+// The bits a pixel of source takes in its own format, or 0 when WIC does not say.
+UINT BitsPerPixel(IWICBitmapSource* source) {
+  WICPixelFormatGUID format{};
+  ComPtr<IWICComponentInfo> info;
+  ComPtr<IWICPixelFormatInfo> formatInfo;
+  UINT bits = 0;
+  if (FAILED(source->GetPixelFormat(&format)) ||
+      FAILED(g_factory->CreateComponentInfo(format, &info)) || FAILED(info.As(&formatInfo)) ||
+      FAILED(formatInfo->GetBitsPerPixel(&bits))) {
+    return 0;
   }
-  std::sort(times.begin(), times.end());
-  return times[RUNS / 2];
+  return bits;
 }
 
-// A photo-like picture: smooth colour over the whole, with fine detail the encoder must keep.
-std::vector<BYTE> PhotoRows(UINT width, UINT height) {
-  std::vector<BYTE> rows(std::size_t{width} * height * 3);
-  std::uint32_t seed = 1;
-  BYTE* out = rows.data();
-  for (UINT y = 0; y < height; ++y) {
-    for (UINT x = 0; x < width; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(seed >> 28) - 8;
-      out[0] = static_cast<BYTE>(std::clamp(static_cast<int>(x * 255 / width) + noise, 0, 255));
-      out[1] = static_cast<BYTE>(std::clamp(static_cast<int>(y * 255 / height) + noise, 0, 255));
-      out[2] = static_cast<BYTE>(std::clamp(static_cast<int>((x ^ y) & 0xFF) + noise, 0, 255));
-      out += 3;
-    }
-  }
-  return rows;
-}
-
-// The picture as a file the system's encoder for container writes, 24-bit BGR.
-std::vector<std::uint8_t> Encoded(IWICImagingFactory& factory, const GUID& container, UINT width,
-                                  UINT height) {
-  const std::vector<BYTE> rows = PhotoRows(width, height);
-  ComPtr<IStream> stream;
-  ComPtr<IWICBitmapEncoder> encoder;
-  ComPtr<IWICBitmapFrameEncode> frame;
-  ComPtr<IPropertyBag2> options;
-  WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-  const UINT stride = width * 3;
-  HGLOBAL memory = nullptr;
-  ULARGE_INTEGER size{};
-  if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream)) ||
-      FAILED(factory.CreateEncoder(container, nullptr, &encoder)) ||
-      FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
-      FAILED(encoder->CreateNewFrame(&frame, &options)) ||
-      FAILED(frame->Initialize(options.Get())) || FAILED(frame->SetSize(width, height)) ||
-      FAILED(frame->SetPixelFormat(&format)) ||
-      FAILED(frame->WritePixels(height, stride, stride * height, const_cast<BYTE*>(rows.data()))) ||
-      FAILED(frame->Commit()) || FAILED(encoder->Commit()) ||
-      FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &size)) ||
-      FAILED(::GetHGlobalFromStream(stream.Get(), &memory))) {
-    return {};
-  }
-  const auto* data = static_cast<const std::uint8_t*>(::GlobalLock(memory));
-  std::vector<std::uint8_t> file(data, data + size.QuadPart);
-  ::GlobalUnlock(memory);
-  return file;
-}
-
-// The system's decoder alone, on the route our codec takes: a decoder on the bytes in memory
-// and every row of its first frame copied out as stored, a band at a time.
-void DecodeAlone(IWICImagingFactory& factory, const std::vector<std::uint8_t>& file) {
+// The picture decoded from bytes and copied whole in the decoder's own pixel format, as the
+// codec reads it; reduced to width x height by WIC's scaler first when scaled is set (on
+// Windows the scaler asks a decoder that can reduce while it decodes to do so). No format
+// converter: the codec converts the decoder's own formats itself, and Wine's converter alone
+// costs about a fifth of a JPEG's decoding, which would hide as much of our own time.
+bool DecodeAlone(std::span<const std::uint8_t> bytes, bool scaled, int width, int height) {
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
-  UINT width = 0;
-  UINT height = 0;
-  if (FAILED(factory.CreateStream(&stream)) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.data()),
-                                          static_cast<DWORD>(file.size()))) ||
-      FAILED(factory.CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                             &decoder)) ||
-      FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height))) {
-    std::printf("the system's decoder refused the file\n");
-    return;
+  if (FAILED(g_factory->CreateStream(&stream)) ||
+      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
+                                          static_cast<DWORD>(bytes.size()))) ||
+      FAILED(g_factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                WICDecodeMetadataCacheOnDemand, &decoder)) ||
+      FAILED(decoder->GetFrame(0, &frame))) {
+    return false;
   }
-  const UINT stride = width * 3;
-  const UINT band = 256;
-  std::vector<BYTE> rows(std::size_t{stride} * band);
-  for (UINT y = 0; y < height; y += band) {
-    const UINT count = std::min(band, height - y);
-    const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), static_cast<INT>(count)};
-    frame->CopyPixels(&rect, stride, stride * count, rows.data());
+  ComPtr<IWICBitmapSource> source = frame;
+  if (scaled) {
+    ComPtr<IWICBitmapScaler> scaler;
+    if (FAILED(g_factory->CreateBitmapScaler(&scaler)) ||
+        FAILED(scaler->Initialize(frame.Get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                                  WICBitmapInterpolationModeFant))) {
+      return false;
+    }
+    source = scaler;
   }
+  UINT w = 0;
+  UINT h = 0;
+  const UINT bits = BitsPerPixel(source.Get());
+  if (FAILED(source->GetSize(&w, &h)) || bits == 0) return false;
+  const UINT stride = (w * bits + 31) / 32 * 4;
+  std::vector<BYTE> pixels(static_cast<std::size_t>(stride) * h);
+  return SUCCEEDED(
+      source->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()));
 }
 
-// Takes the rows a codec hands over and keeps nothing of them.
-class CDiscardedRows : public IPictureRows {
- public:
-  void Begin(int, int) override {}
-  void Row(int, const COLORREF* colours) override { m_last = colours[0]; }
+PROCESS_MEMORY_COUNTERS Counters() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return counters;
+}
 
- private:
-  COLORREF m_last = 0;
-};
+std::wstring Widen(const std::string& text) {
+  return std::wstring(text.begin(), text.end());
+}
 
-void Measure(IWICImagingFactory& factory, const char* name, const std::vector<std::uint8_t>& file) {
-  CWin32PictureCodec codec;
-  const double alone = MedianMs([&] { DecodeAlone(factory, file); });
-  CDiscardedRows discarded;
-  const double codecOnly =
-      MedianMs([&] { codec.Decode(file, CDecodeRequest{MAX_IMPORT_PIXELS * 4}, discarded); });
-  std::printf("Win32 (Wine) %s: the codec alone, its rows discarded, %.0f ms (%+.0f %%)\n", name,
-              codecOnly, (codecOnly - alone) / alone * 100);
-  for (bool fit : {false, true}) {
-    const CPictureRequest request{MAX_IMPORT_PIXELS, FIELD_WIDTH, FIELD_HEIGHT, fit};
-    bool ok = true;
-    const double ours = MedianMs([&] { ok = DecodePicture(file, request, codec).ok && ok; });
-    const double extra = (ours - alone) / alone;
-    std::printf(
-        "headline: Win32 (Wine) %s %s: %.0f ms, the system's decoder alone %.0f ms, ours %+.0f %% "
-        "(goal at most %+.0f %%: %s)%s\n",
-        name, fit ? "fitted" : "clipped", ours, alone, extra * 100, GOAL_EXTRA * 100,
-        extra <= GOAL_EXTRA ? "met" : "NOT met", ok ? "" : " (the load failed)");
+// The folder as Windows names it: a Linux path is reached through Wine's drive Z:.
+std::string WindowsFolder(const char* folder) {
+  std::string path = folder;
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
   }
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path;
+}
+
+CMemoryFigures MeasureInChild(const std::string& folder, const CMemoryCase& c) {
+  const std::string result = folder + "memory-result-win32.txt";
+  ::DeleteFileW(Widen(result).c_str());
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = L"\"" + std::wstring(self) + L"\" --load-for-memory \"" +
+                      Widen(folder + c.file) + L"\" " + (c.fit ? L"fit" : L"clip") + L" \"" +
+                      Widen(result) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+    return {};
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return ReadMemoryResult(result);
+}
+
+std::vector<std::uint8_t> ReadOrEnd(const std::string& path) {
+  CPictureFileBytes file = ReadPictureFileBytes(path, SystemFileSystem());
+  if (!file.ok) {
+    std::printf(
+        "win32_picture_bench: %s cannot be read (%s); the Linux picture benchmark "
+        "writes it\n",
+        path.c_str(), file.error.c_str());
+    std::exit(0);
+  }
+  return std::move(file.bytes);
 }
 
 }  // namespace
 
-int main() {
-  const CComApartment apartment;
-  ComPtr<IWICImagingFactory> factory;
+int main(int argc, char** argv) {
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  CWin32PictureCodec codec;
+  if (argc == 5 && std::strcmp(argv[1], "--load-for-memory") == 0) {
+    LoadForMemory(
+        argv[2], std::strcmp(argv[3], "fit") == 0, argv[4], SystemFileSystem(), codec,
+        [] { return static_cast<std::uint64_t>(Counters().WorkingSetSize); },
+        [] { return static_cast<std::uint64_t>(Counters().PeakWorkingSetSize); });
+    return 0;
+  }
+  if (argc != 2) {
+    std::printf("usage: win32_picture_bench FOLDER (the pictures of the Linux picture bench)\n");
+    return 2;
+  }
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&factory)))) {
-    std::printf("no imaging factory\n");
+                                IID_PPV_ARGS(&g_factory)))) {
+    std::printf("win32_picture_bench: no imaging factory\n");
     return 1;
   }
-  const std::vector<std::uint8_t> jpeg =
-      Encoded(*factory.Get(), GUID_ContainerFormatJpeg, 6000, 4000);
-  const std::vector<std::uint8_t> png =
-      Encoded(*factory.Get(), GUID_ContainerFormatPng, 4096, 4096);
-  std::printf("a 6000 x 4000 JPEG of %zu bytes, a 4096 x 4096 PNG of %zu bytes\n", jpeg.size(),
-              png.size());
-  Measure(*factory.Get(), "24-megapixel JPEG", jpeg);
-  Measure(*factory.Get(), "4096 x 4096 PNG", png);
+  const std::string folder = WindowsFolder(argv[1]);
+  std::printf(
+      "win32_picture_bench: pictures loaded through DecodePicture on the Windows Imaging "
+      "Component, beside WIC alone\n\n");
+  const std::vector<std::uint8_t> jpeg = ReadOrEnd(folder + JPEG_24MP_FILE);
+  const std::vector<std::uint8_t> png = ReadOrEnd(folder + PNG_4096_FILE);
+  RunLoads(LAYER, jpeg, png, GOAL_FITTED_JPEG_MS, codec, DecodeAlone);
+  RunMemory(LAYER, [&folder](const CMemoryCase& c) { return MeasureInChild(folder, c); });
+  g_factory.Reset();
+  ::CoUninitialize();
   return 0;
 }
