@@ -221,12 +221,12 @@ write_table_picture "$E2E_TMP/large.png" png48 "$PIC_W" "$PIC_H" 2
 pick "$E2E_TMP/large.png" 0
 pass "a picture twice the field's size is clipped around its middle"
 
-# The entry is the last but one of the window menu, above "&About Mottle..."; under Wine an
-# "About Wine" entry of its own comes between them.
+# The entry is the last but one of the window menu, just above "&About Mottle..." on both
+# layers (Wine puts its own "About Wine" above the program's entries).
 key alt+space
 sleep 0.5
 snap_screen window-menu >/dev/null
-if ((E2E_WINE)); then xdotool key Up Up Up; else xdotool key Up Up; fi
+xdotool key Up Up
 snap_screen window-menu-fit >/dev/null
 xdotool key Return
 sleep 0.3
