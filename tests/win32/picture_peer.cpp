@@ -4,6 +4,7 @@
 // writes the clipboard's picture back to a file. Each command does its one thing and ends with
 // status 0, or says why not on its error output and ends with status 1.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <shlobj.h>
 
 #include <algorithm>
@@ -92,9 +93,8 @@ int Drop(const wchar_t* title, int count, wchar_t** paths) {
   auto* base = static_cast<unsigned char*>(::VirtualAllocEx(
       process, nullptr, DROP_LEAD + block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
   unsigned char* there = base != nullptr ? base + DROP_LEAD : nullptr;
-  const bool written =
-      there != nullptr &&
-      ::WriteProcessMemory(process, there, block.data(), block.size(), nullptr) != FALSE;
+  const bool written = there != nullptr && ::WriteProcessMemory(process, there, block.data(),
+                                                                block.size(), nullptr) != FALSE;
   ::CloseHandle(process);
   if (!written) return Fail("the drop could not be written into the window's process");
   if (!::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(there), 0)) {
