@@ -3,7 +3,7 @@
 # opaque, half and fully transparent rows, interlaced), a 16-bit PNG, a GIF with a transparent
 # index and a JPEG chosen in the real file dialog over a filled field, a picture twice the
 # field's size clipped around its middle and then fitted to the field once "Fit pictures to the
-# field" is checked in the window menu. Under Wine another program (picture_peer, the second
+# field" is checked in the window menu, where a smaller one still keeps its size. Under Wine another program (picture_peer, the second
 # argument) also drops a picture on the window, puts a PNG, a DIB and a copied file on the
 # clipboard for Ctrl+V, and reads Ctrl+C's DIB and PNG back. Each picture is made from a known
 # table of pixels, and the field is compared cell by cell with that table through screenshots
@@ -234,6 +234,9 @@ before=$(settled_shot before-fitted)
 choose_in_file_dialog "$E2E_TMP/large.png"
 expect_field "choosing large.png to be fitted" "$before" "$E2E_TMP/large.png.fitted" 0
 pass "with \"Fit pictures to the field\" checked the same picture fills the field, one block a cell"
+# A picture smaller than the field is never enlarged.
+pick "$E2E_TMP/deep.png" 0
+pass "with the entry checked a smaller picture still shows at one pixel a cell"
 
 if ((E2E_WINE)); then
   peer() { "$E2E_ROOT/scripts/wine-run" "$PEER" "$@" </dev/null 2>>"$E2E_TMP/peer.log"; }
