@@ -163,11 +163,12 @@ struct ShrinkingLoads {
 };
 
 // A second thread cuts the file at path short and writes bytes back while the window loads it
-// again and again through the file dialog: each load must bring in loadedCells or be refused
-// with a message and change no cell.
+// `times` times through the file dialog: each load must bring in loadedCells or be refused with
+// a message and change no cell.
 void LoadWhileItShrinks(IWindowDriver& d, const std::string& path,
                         const std::vector<std::uint8_t>& bytes,
-                        const std::vector<COLORREF>& loadedCells, ShrinkingLoads& loads) {
+                        const std::vector<COLORREF>& loadedCells, int times,
+                        ShrinkingLoads& loads) {
   CShrinkingFile file(path, bytes);
   // The cycles are counted however the loop ends, so that a failure's report tells them too.
   struct CountCycles {
@@ -175,7 +176,7 @@ void LoadWhileItShrinks(IWindowDriver& d, const std::string& path,
     int& cycles;
     ~CountCycles() { cycles = file.Cycles(); }
   } count{file, loads.cycles};
-  for (int load = 0; load < 100; ++load) {
+  for (int load = 0; load < times; ++load) {
     const std::vector<COLORREF> before = Cells(d.Dlg());
     const Chosen chosen = ChooseInTheDialog(d, path);
     ASSERT_TRUE(chosen.taken) << "load " << load;
@@ -192,8 +193,8 @@ void LoadWhileItShrinks(IWindowDriver& d, const std::string& path,
 }
 
 void PrintLoads(const ShrinkingLoads& loads) {
-  std::printf("100 loads: %d whole, %d refused, while the file was cut %d times\n", loads.whole,
-              loads.refused, loads.cycles);
+  std::printf("%d loads: %d whole, %d refused, while the file was cut %d times\n",
+              loads.whole + loads.refused, loads.whole, loads.refused, loads.cycles);
 }
 
 // A BMP, whose every cell the test knows.
@@ -219,11 +220,14 @@ TEST(ShrinkingPicture, EachLoadIsTheWholePictureOrARefusal) {
         loadedCells[CellIndex(x0 + i, y0 + j)] = picture.At(i, j);
       }
     }
-    LoadWhileItShrinks(*d, path, BmpBytes(picture, 24), loadedCells, loads);
+    LoadWhileItShrinks(*d, path, BmpBytes(picture, 24), loadedCells, 100, loads);
   });
   PrintLoads(loads);
   EXPECT_GT(loads.cycles, 0);
 }
+
+// Fewer loads for each further format: under Wine each load takes about a third of a second.
+constexpr int FORMAT_LOADS = 50;
 
 class ShrinkingPictureOfAFormat : public ::testing::TestWithParam<SmallPictureFile> {};
 
@@ -243,7 +247,7 @@ TEST_P(ShrinkingPictureOfAFormat, EachLoadIsTheWholePictureOrARefusal) {
     ASSERT_FALSE(still.warning.has_value()) << *still.warning;
     const std::vector<COLORREF> loadedCells = Cells(d->Dlg());
     ASSERT_NE(loadedCells, white) << "the whole file brought in nothing";
-    LoadWhileItShrinks(*d, path, picture.bytes, loadedCells, loads);
+    LoadWhileItShrinks(*d, path, picture.bytes, loadedCells, FORMAT_LOADS, loads);
   });
   PrintLoads(loads);
   EXPECT_GT(loads.cycles, 0);
