@@ -716,8 +716,10 @@ IPictureCodec& LayerPictureCodec() {
   return codec;
 }
 
-MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
-  const std::string inFolder = folder + "/chosen.bmp";
+MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder,
+                                const std::string& extension,
+                                const std::vector<std::uint8_t>& start) {
+  const std::string inFolder = folder + "/chosen" + extension;
   switch (kind) {
     case NotAPicture::Fifo:
       EXPECT_EQ(::mkfifo(inFolder.c_str(), 0600), 0);
@@ -730,7 +732,7 @@ MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
       EXPECT_TRUE(std::filesystem::create_directory(inFolder));
       return {inFolder, nullptr};
     case NotAPicture::Sparse:
-      EXPECT_TRUE(SaveBmpFile(inFolder, BmpBytes(bmp_cases::Plain(24), 24)));
+      EXPECT_TRUE(SaveBmpFile(inFolder, start));
       std::filesystem::resize_file(inFolder, SPARSE_PICTURE_FILE_BYTES);
       return {inFolder, nullptr};
     default:

@@ -1046,12 +1046,14 @@ IPictureCodec& LayerPictureCodec() {
   return TestPlatform().PictureCodec();
 }
 
-MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
+MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder,
+                                const std::string& extension,
+                                const std::vector<std::uint8_t>& start) {
   switch (kind) {
     case NotAPicture::NamedPipe: {
       // A pipe whose server never writes: reading it would wait for ever.
       const std::string name =
-          "\\\\.\\pipe\\mottle-test-" + std::to_string(::GetCurrentProcessId());
+          "\\\\.\\pipe\\mottle-test-" + std::to_string(::GetCurrentProcessId()) + extension;
       HANDLE pipe = ::CreateNamedPipeW(win32::Widen(name).c_str(), PIPE_ACCESS_OUTBOUND,
                                        PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 0, 0,
                                        0, nullptr);
@@ -1070,9 +1072,8 @@ MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder) {
       return {made, nullptr};
     }
     case NotAPicture::Sparse: {
-      const std::string made = folder + "\\sparse.bmp";
-      EXPECT_TRUE(
-          SaveSparseFile(made, BmpBytes(bmp_cases::Plain(24), 24), SPARSE_PICTURE_FILE_BYTES));
+      const std::string made = folder + "\\sparse" + extension;
+      EXPECT_TRUE(SaveSparseFile(made, start, SPARSE_PICTURE_FILE_BYTES));
       return {made, nullptr};
     }
     default:

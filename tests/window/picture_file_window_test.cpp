@@ -12,6 +12,7 @@
 #include "core/cell_grid.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/picture_file_cases.h"
+#include "tests/support/small_pictures.h"
 #include "tests/window/temp_folder.h"
 #include "tests/window/window_driver.h"
 
@@ -48,15 +49,46 @@ long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class NotAPictureChoices : public ::testing::TestWithParam<NotAPictureCase> {};
+// A choice that is no picture file, named as a picture of one format and, where it holds bytes,
+// beginning as one.
+struct NotAPictureChoice {
+  std::string name;
+  NotAPictureCase what;
+  SmallPictureFile looks;
+};
+
+void PrintTo(const NotAPictureChoice& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Every case as a BMP; a pipe and a huge file also as each format the platform's codec reads,
+// which must be refused as early, before any codec sees a byte.
+std::vector<NotAPictureChoice> NotAPictureChoiceCases() {
+  const SmallPictureFile bmp{"Bmp", ".bmp", BmpBytes(bmp_cases::Plain(24), 24)};
+  std::vector<NotAPictureChoice> choices;
+  for (const NotAPictureCase& c : NotAPictureCases()) {
+    choices.push_back({c.name, c, bmp});
+    if (c.kind != NotAPicture::Fifo && c.kind != NotAPicture::NamedPipe &&
+        c.kind != NotAPicture::Sparse) {
+      continue;
+    }
+    for (const SmallPictureFile& looks : SmallPictureFiles()) {
+      choices.push_back({std::string(c.name) + looks.name, c, looks});
+    }
+  }
+  return choices;
+}
+
+class NotAPictureChoices : public ::testing::TestWithParam<NotAPictureChoice> {};
 
 // Each is refused at once, by what it is, with nothing of it read: reading an endless device or
 // 8 GiB of hole would take the window away for a long time, and a pipe without a writer for
 // ever.
 TEST_P(NotAPictureChoices, AreRefusedAtOnceWithTheReason) {
-  const NotAPictureCase& c = GetParam();
+  const NotAPictureCase& c = GetParam().what;
+  const SmallPictureFile& looks = GetParam().looks;
   CTempFolder dir;
-  const MadeNotAPicture made = MakeNotAPicture(c.kind, dir.Path());
+  const MadeNotAPicture made = MakeNotAPicture(c.kind, dir.Path(), looks.extension, looks.bytes);
   const std::string& path = made.path;
 
   // The layer's own reading, with the time it takes.
@@ -105,8 +137,9 @@ TEST_P(NotAPictureChoices, AreRefusedAtOnceWithTheReason) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(FileDialog, NotAPictureChoices, ::testing::ValuesIn(NotAPictureCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileDialog, NotAPictureChoices,
+                         ::testing::ValuesIn(NotAPictureChoiceCases()),
+                         [](const auto& info) { return info.param.name; });
 
 // A path that leads nowhere is told as no such file, however it misses.
 TEST(PictureFileErrors, AMissingPathIsToldAsNoSuchFile) {
@@ -122,9 +155,49 @@ TEST(PictureFileErrors, AMissingPathIsToldAsNoSuchFile) {
   EXPECT_EQ(reasonFor(base / "missing" / "in" / "folders.bmp"), PICTURE_FILE_NO_SUCH_FILE);
 }
 
-// A second thread cuts the file short and writes it back while the window loads it again and
-// again through the file dialog: each load brings in the whole picture or is refused with a
-// message and changes no cell.
+// What loading a file again and again while it shrinks came to.
+struct ShrinkingLoads {
+  int whole = 0;
+  int refused = 0;
+  int cycles = 0;
+};
+
+// A second thread cuts the file at path short and writes bytes back while the window loads it
+// `times` times through the file dialog: each load must bring in loadedCells or be refused with
+// a message and change no cell.
+void LoadWhileItShrinks(IWindowDriver& d, const std::string& path,
+                        const std::vector<std::uint8_t>& bytes,
+                        const std::vector<COLORREF>& loadedCells, int times,
+                        ShrinkingLoads& loads) {
+  CShrinkingFile file(path, bytes);
+  // The cycles are counted however the loop ends, so that a failure's report tells them too.
+  struct CountCycles {
+    const CShrinkingFile& file;
+    int& cycles;
+    ~CountCycles() { cycles = file.Cycles(); }
+  } count{file, loads.cycles};
+  for (int load = 0; load < times; ++load) {
+    const std::vector<COLORREF> before = Cells(d.Dlg());
+    const Chosen chosen = ChooseInTheDialog(d, path);
+    ASSERT_TRUE(chosen.taken) << "load " << load;
+    if (chosen.warning) {
+      ++loads.refused;
+      EXPECT_EQ(chosen.warning->rfind("The file \"" + path + "\" could not be read", 0), 0u)
+          << *chosen.warning;
+      ASSERT_EQ(Cells(d.Dlg()), before) << "a refused load changed cells, load " << load;
+    } else {
+      ++loads.whole;
+      ASSERT_EQ(Cells(d.Dlg()), loadedCells) << "a load brought in part of it, load " << load;
+    }
+  }
+}
+
+void PrintLoads(const ShrinkingLoads& loads) {
+  std::printf("%d loads: %d whole, %d refused, while the file was cut %d times\n",
+              loads.whole + loads.refused, loads.whole, loads.refused, loads.cycles);
+}
+
+// A BMP, whose every cell the test knows.
 TEST(ShrinkingPicture, EachLoadIsTheWholePictureOrARefusal) {
   CTempFolder dir;
   const std::string path = dir.File("shrinking.bmp");
@@ -137,7 +210,7 @@ TEST(ShrinkingPicture, EachLoadIsTheWholePictureOrARefusal) {
     }
   }
   auto d = MakeWindowDriver();
-  int whole = 0, refused = 0, cycles = 0;
+  ShrinkingLoads loads;
   d->Run([&] {
     std::vector<COLORREF> loadedCells = Cells(d->Dlg());
     const int x0 = (d->Dlg().m_width - picture.width) / 2;
@@ -147,31 +220,41 @@ TEST(ShrinkingPicture, EachLoadIsTheWholePictureOrARefusal) {
         loadedCells[CellIndex(x0 + i, y0 + j)] = picture.At(i, j);
       }
     }
-    CShrinkingFile file(path, BmpBytes(picture, 24));
-    // The cycles are counted however the loop ends, so that a failure's report tells them too.
-    struct CountCycles {
-      const CShrinkingFile& file;
-      int& cycles;
-      ~CountCycles() { cycles = file.Cycles(); }
-    } count{file, cycles};
-    for (int load = 0; load < 100; ++load) {
-      const std::vector<COLORREF> before = Cells(d->Dlg());
-      const Chosen chosen = ChooseInTheDialog(*d, path);
-      ASSERT_TRUE(chosen.taken) << "load " << load;
-      if (chosen.warning) {
-        ++refused;
-        EXPECT_EQ(chosen.warning->rfind("The file \"" + path + "\" could not be read", 0), 0u)
-            << *chosen.warning;
-        ASSERT_EQ(Cells(d->Dlg()), before) << "a refused load changed cells, load " << load;
-      } else {
-        ++whole;
-        ASSERT_EQ(Cells(d->Dlg()), loadedCells) << "a load brought in part of it, load " << load;
-      }
-    }
+    LoadWhileItShrinks(*d, path, BmpBytes(picture, 24), loadedCells, 100, loads);
   });
-  std::printf("100 loads: %d whole, %d refused, while the file was cut %d times\n", whole, refused,
-              cycles);
-  EXPECT_GT(cycles, 0);
+  PrintLoads(loads);
+  EXPECT_GT(loads.cycles, 0);
 }
+
+// Fewer loads for each further format: under Wine each load takes about a third of a second.
+constexpr int FORMAT_LOADS = 50;
+
+class ShrinkingPictureOfAFormat : public ::testing::TestWithParam<SmallPictureFile> {};
+
+// The same for each format the platform's codec decodes, whose decoder meets the cut file: what
+// a whole load brings in is what the file gives when it stands still, loaded once first.
+TEST_P(ShrinkingPictureOfAFormat, EachLoadIsTheWholePictureOrARefusal) {
+  const SmallPictureFile& picture = GetParam();
+  CTempFolder dir;
+  const std::string path = dir.File(std::string("shrinking") + picture.extension);
+  ASSERT_TRUE(SaveBmpFile(path, picture.bytes));
+  auto d = MakeWindowDriver();
+  ShrinkingLoads loads;
+  d->Run([&] {
+    const std::vector<COLORREF> white = Cells(d->Dlg());
+    const Chosen still = ChooseInTheDialog(*d, path);
+    ASSERT_TRUE(still.taken);
+    ASSERT_FALSE(still.warning.has_value()) << *still.warning;
+    const std::vector<COLORREF> loadedCells = Cells(d->Dlg());
+    ASSERT_NE(loadedCells, white) << "the whole file brought in nothing";
+    LoadWhileItShrinks(*d, path, picture.bytes, loadedCells, FORMAT_LOADS, loads);
+  });
+  PrintLoads(loads);
+  EXPECT_GT(loads.cycles, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileDialog, ShrinkingPictureOfAFormat,
+                         ::testing::ValuesIn(SmallPictureFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

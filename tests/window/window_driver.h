@@ -314,13 +314,16 @@ IPictureCodec& LayerPictureCodec();
 
 // Something the user may choose that is no picture file, made where the layer's system has it
 // (in `folder` when it is made at all); `keep` holds what must last while it is chosen, such
-// as a pipe's server.
+// as a pipe's server. What the test makes is named with `extension`, and a huge file begins
+// with `start`, so that it looks like a picture of that format by its name and its header.
 enum class NotAPicture;
 struct MadeNotAPicture {
   std::string path;
   std::shared_ptr<void> keep;
 };
-MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder);
+MadeNotAPicture MakeNotAPicture(NotAPicture kind, const std::string& folder,
+                                const std::string& extension,
+                                const std::vector<std::uint8_t>& start);
 
 // The command controls a job locks, in their locking order; Auto comes last.
 inline constexpr int COMMAND_CONTROLS[] = {IDC_STEP,     IDC_RESET, IDC_LOAD_IMAGE, IDC_ZOOM_IN,
