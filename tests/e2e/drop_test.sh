@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Files dropped on Mottle from another program, through the X server's drag-and-drop protocol:
-# a window of the tests' own (the drag source) drags BMP files, pressed and moved with xdotool
-# over Mottle's window and let go there. A picture dropped on a pen field loads centred and
+# a window of the tests' own (the drag source) drags picture files (a PNG, a GIF and a BMP),
+# pressed and moved with xdotool over Mottle's window and let go there. A picture dropped on a pen field loads centred and
 # leaves the field's text as it was; of two dropped on the picture the first loads and a
 # message tells of the other; while Auto runs the drop is refused and nothing changes. Mottle.exe
 # under Wine takes the same drop as the system's WM_DROPFILES, from the same Linux drag source.
@@ -84,12 +84,15 @@ wait_started
 write_bmp "$E2E_TMP/blue.bmp" 100 51 0000FF 00FF00
 write_bmp "$E2E_TMP/red.bmp" 100 51 FF0000 FFFF00
 write_bmp "$E2E_TMP/second.bmp" 100 51 000000 000000
+# The pictures dropped first are a PNG and a GIF, made losslessly from the first two.
+convert "$E2E_TMP/blue.bmp" "$E2E_TMP/blue.png"
+convert "$E2E_TMP/red.bmp" "$E2E_TMP/red.gif"
 
 # Onto a pen field: the picture loads and the field keeps its text.
 # shellcheck disable=SC2086
 field_before=$(region_sig "$(snap field-before)" $PEN_R_RECT)
 # shellcheck disable=SC2086
-drag_files $PEN_R_FIELD "$E2E_TMP/blue.bmp"
+drag_files $PEN_R_FIELD "$E2E_TMP/blue.png"
 [[ "$DRAG_RESULT" == copy ]] || fail "the drop on a pen field was taken as '$DRAG_RESULT', not a copy"
 wait_until 5 "the dropped picture's corner to show" shows_at $CORNER_X $CORNER_Y 0000FF
 wait_until 5 "the dropped picture's middle to show" shows_at $MIDDLE_X $MIDDLE_Y 00FF00
@@ -98,10 +101,10 @@ shot=$(snap dropped-on-field)
 [[ $(region_sig "$shot" $PEN_R_RECT) == "$field_before" ]] ||
   fail "the pen field changed when a file was dropped on it (see $shot)"
 box_closed || fail "a message came up for a picture that loaded"
-pass "a BMP dropped on a pen field loads centred and leaves the field's text alone"
+pass "a PNG dropped on a pen field loads centred and leaves the field's text alone"
 
 # Two files onto the picture: the first loads, and a message tells that the other did not.
-drag_files $((PIC_L + 50)) $((PIC_T + 50)) "$E2E_TMP/red.bmp" "$E2E_TMP/second.bmp"
+drag_files $((PIC_L + 50)) $((PIC_T + 50)) "$E2E_TMP/red.gif" "$E2E_TMP/second.bmp"
 [[ "$DRAG_RESULT" == copy ]] || fail "the drop on the picture was taken as '$DRAG_RESULT'"
 wait_until 10 "the message about the file left" box_open
 focus_window "$BOX_ID"
