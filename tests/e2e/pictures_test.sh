@@ -7,7 +7,8 @@
 # argument) also drops a picture on the window, puts a PNG, a DIB and a copied file on the
 # clipboard for Ctrl+V, and reads Ctrl+C's DIB and PNG back. Each picture is made from a known
 # table of pixels, and the field is compared cell by cell with that table through screenshots
-# at zoom 1: exactly, but for the JPEG, which may differ by its own compression error.
+# at zoom 1: exactly, but for the JPEG, which may differ by its own compression error. Last, the
+# field is saved as PNG through the real save dialog and read back by ImageMagick.
 source "$(dirname "$0")/lib.sh"
 
 if ((E2E_WINE)); then
@@ -283,5 +284,24 @@ if ((E2E_WINE)); then
   done
   pass "Ctrl+C puts the field on the clipboard as a DIB and a PNG that another program reads back"
 fi
+
+# Save image through the real save dialog, as PNG, the first type: another program's reading of
+# the file (ImageMagick's) gives the field's pixels, one a cell, as 8-bit RGB without alpha.
+save_dialog_closed() { ! window_exists "Save As"; }
+saved="$E2E_TMP/saved.png"
+field=$(settled_shot before-save)
+want=$(region_sig "$field" $PIC_L $PIC_T $PIC_W $PIC_H)
+key ctrl+s
+wait_until 10 "the save dialog" window_exists "Save As"
+focus_window "$(find_windows "Save As" | head -n1)"
+if ((E2E_WINE)); then xdotool key Home shift+End; else xdotool key ctrl+a; fi
+xdotool type --delay 10 "$(program_path "$saved")"
+xdotool key Return
+wait_until 10 "the save dialog to close" save_dialog_closed
+wait_until 5 "the saved file" test -s "$saved"
+format=$(identify -format '%m %wx%h %z %[channels]' "$saved" 2>/dev/null)
+[[ $format == "PNG ${PIC_W}x${PIC_H} 8 srgb" ]] || fail "the saved file is '$format', not an 8-bit RGB PNG of the field"
+[[ $(region_sig "$saved" 0 0 $PIC_W $PIC_H) == "$want" ]] || fail "the saved PNG is not the field"
+pass "Save image writes the field as an 8-bit RGB PNG that another program reads back cell for cell"
 
 expect_exit_after 8 key Escape
