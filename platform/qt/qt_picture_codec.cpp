@@ -162,9 +162,6 @@ void StoredRow(const QImage& image, int y, const CTransparentColour& key,
       }
       return;
     }
-    case QImage::Format_RGB888:
-      for (int x = 0; x < width; ++x) out[x] = RGB(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
-      return;
     case QImage::Format_Grayscale8:
       for (int x = 0; x < width; ++x) out[x] = RGB(line[x], line[x], line[x]);
       return;
