@@ -70,6 +70,7 @@ class CWatchedCodec : public IPictureCodec {
       m_rows.Begin(width, height);
     }
     void Row(int y, const COLORREF* colours) override { m_rows.Row(y, colours); }
+    bool Keeps(int y) const override { return m_rows.Keeps(y); }
 
    private:
     IPictureRows& m_rows;

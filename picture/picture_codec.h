@@ -24,6 +24,9 @@ class IPictureRows {
   // Row y of the picture: width colours, red in the low byte, transparency already mixed with
   // white. The colours need not outlast the call.
   virtual void Row(int y, const COLORREF* colours) = 0;
+  // Whether row y is kept once it is handed over. The rows still come in order, but a codec may
+  // leave out a row that is not kept, and so spare itself that row's conversion.
+  virtual bool Keeps(int /*y*/) const { return true; }
 };
 
 // What a decoding may do.

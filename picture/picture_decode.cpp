@@ -28,7 +28,7 @@ bool HasField(const CPictureRequest& request) {
 // Takes a decoded picture's rows and keeps what goes onto the field: the part a centred
 // placement shows, or, when fitting a picture larger than the field, its area average at the
 // fitted size. Without a field it keeps the whole picture. Rows that do not match the size the
-// decoder announced make the picture damaged.
+// decoder announced, or a kept row left out, make the picture damaged.
 class CFieldRows : public IPictureRows {
  public:
   explicit CFieldRows(const CPictureRequest& request) : m_request(request) {}
@@ -54,10 +54,14 @@ class CFieldRows : public IPictureRows {
     m_kept.pixels.assign(static_cast<std::size_t>(m_kept.width) * m_kept.height, 0);
   }
 
+  bool Keeps(int y) const override {
+    return !m_begun || m_average || (y >= m_rows.first && y < m_rows.end);
+  }
+
   void Row(int y, const COLORREF* colours) override {
-    m_failed = m_failed || !m_begun || y != m_received;
+    m_failed = m_failed || !m_begun || y < m_next || y >= m_height || KeepsAny(m_next, y);
     if (m_failed) return;
-    ++m_received;
+    m_next = y + 1;
     if (m_average) {
       m_average->AddRow(y, colours);
       return;
@@ -68,7 +72,9 @@ class CFieldRows : public IPictureRows {
   }
 
   CImageLoadResult Result() {
-    if (m_failed || !m_begun || m_received != m_height) return Refused(DAMAGED_PICTURE_REASON);
+    if (m_failed || !m_begun || KeepsAny(m_next, m_height)) {
+      return Refused(DAMAGED_PICTURE_REASON);
+    }
     CImageLoadResult loaded;
     loaded.ok = true;
     loaded.image = m_average ? m_average->Take() : std::move(m_kept);
@@ -76,12 +82,20 @@ class CFieldRows : public IPictureRows {
   }
 
  private:
+  // Whether any of the rows [first, end) is kept: all of them when averaging.
+  bool KeepsAny(int first, int end) const {
+    if (first >= end) return false;
+    if (m_average) return true;
+    return std::max(first, m_rows.first) < std::min(end, m_rows.end);
+  }
+
   CPictureRequest m_request;
   bool m_begun = false;
   bool m_failed = false;
   int m_width = 0;
   int m_height = 0;
-  int m_received = 0;
+  // The first row that has not come yet.
+  int m_next = 0;
   CPictureSpan m_columns;
   CPictureSpan m_rows;
   CLoadedImage m_kept;
@@ -101,16 +115,6 @@ CImageLoadResult KeptForField(CImageLoadResult whole, const CPictureRequest& req
   return rows.Result();
 }
 
-// The refusal of a picture over the limit, by the size its header gives. A picture of 16 bits a
-// channel is decoded by the platform at twice the bytes a pixel, so half as many pixels are
-// allowed for it, which keeps the memory a decoding takes within the same bound.
-std::optional<std::string> LimitRefusal(const CPictureHeader& header, std::int64_t maxPixels) {
-  const bool deep = header.bitDepth > 8;
-  const std::int64_t limit = deep ? maxPixels / 2 : maxPixels;
-  if (header.width * header.height <= limit) return std::nullopt;
-  return PictureTooLargeReason(header.width, header.height, limit, deep);
-}
-
 }  // namespace
 
 CImageLoadResult DecodePicture(std::span<const std::uint8_t> bytes, const CPictureRequest& request,
@@ -125,7 +129,8 @@ CImageLoadResult DecodePicture(std::span<const std::uint8_t> bytes, const CPictu
   if (header.format == CPictureFormat::Bmp) {
     return KeptForField(DecodeBmp(bytes, request.maxPixels), request);
   }
-  if (auto refusal = LimitRefusal(header, request.maxPixels)) return Refused(std::move(*refusal));
+  if (auto refusal = HeaderLimitRefusal(header, request.maxPixels))
+    return Refused(std::move(*refusal));
   CDecodeRequest decode{request.maxPixels};
   if (request.fit && HasField(request)) {
     decode.fitWidth = request.fieldWidth;

@@ -4,6 +4,7 @@
 #include "picture/picture_fit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 
@@ -30,11 +31,19 @@ std::vector<CAreaAverage::CShare> CAreaAverage::Shares(int size, int outSize) {
     const std::int64_t start = std::int64_t{k} * outSize;
     const std::int64_t to = start / size;
     const std::int64_t boundary = (to + 1) * size;
-    shares[static_cast<std::size_t>(k)] = {static_cast<int>(to),
-                                           std::min<std::int64_t>(outSize, boundary - start)};
+    shares[static_cast<std::size_t>(k)] = {
+        static_cast<int>(to),
+        static_cast<std::uint32_t>(std::min<std::int64_t>(outSize, boundary - start))};
   }
   return shares;
 }
+
+namespace {
+
+// The largest height whose column sums fit 32 bits.
+constexpr int NARROW_SUMS_HEIGHT = static_cast<int>(0xFFFFFFFFu / 255);
+
+}  // namespace
 
 CAreaAverage::CAreaAverage(int width, int height, int outWidth, int outHeight)
     : m_width(width),
@@ -43,46 +52,85 @@ CAreaAverage::CAreaAverage(int width, int height, int outWidth, int outHeight)
       m_outHeight(outHeight),
       m_columns(Shares(width, outWidth)),
       m_rows(Shares(height, outHeight)),
-      m_row(static_cast<std::size_t>(outWidth) * 3),
-      m_sums(static_cast<std::size_t>(outWidth) * outHeight * 3) {
+      m_across(static_cast<std::size_t>(outWidth) * 3) {
   assert(outWidth >= 1 && outWidth <= width && outHeight >= 1 && outHeight <= height);
+  const std::size_t columnSums = static_cast<std::size_t>(width) * 4;
+  for (int k = 0; k < 2; ++k) {
+    if (height <= NARROW_SUMS_HEIGHT) {
+      m_narrow[k].assign(columnSums, 0);
+    } else {
+      m_wide[k].assign(columnSums, 0);
+    }
+  }
+  m_result.width = outWidth;
+  m_result.height = outHeight;
+  m_result.pixels.assign(static_cast<std::size_t>(outWidth) * outHeight, 0);
+}
+
+// The colours are read as four bytes each, red first, which is how a COLORREF lies in memory on
+// the little-endian systems the program is built for: one plain loop over bytes, which the
+// compiler turns into wide vector arithmetic.
+template <typename SUM>
+void CAreaAverage::AddWeighted(std::vector<SUM>& sums, const COLORREF* colours,
+                               std::uint32_t weight) const {
+  static_assert(std::endian::native == std::endian::little);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(colours);
+  SUM* out = sums.data();
+  const std::size_t count = sums.size();
+  const SUM w = weight;
+  for (std::size_t k = 0; k < count; ++k) out[k] += SUM{bytes[k]} * w;
+}
+
+template <typename SUM>
+void CAreaAverage::FinishRow(const std::vector<SUM>& sums) {
+  std::fill(m_across.begin(), m_across.end(), 0);
+  const auto outWidth = static_cast<std::uint64_t>(m_outWidth);
+  for (std::size_t i = 0; i < m_columns.size(); ++i) {
+    const CShare share = m_columns[i];
+    const SUM* column = &sums[i * 4];
+    std::uint64_t* out = &m_across[static_cast<std::size_t>(share.to) * 3];
+    const std::uint64_t first = share.weight;
+    const std::uint64_t rest = outWidth - first;
+    for (int ch = 0; ch < 3; ++ch) out[ch] += column[ch] * first;
+    if (rest != 0) {
+      for (int ch = 0; ch < 3; ++ch) out[3 + ch] += column[ch] * rest;
+    }
+  }
+  const std::uint64_t area = static_cast<std::uint64_t>(m_width) * m_height;
+  COLORREF* row = &m_result.pixels[static_cast<std::size_t>(m_current) * m_outWidth];
+  for (int x = 0; x < m_outWidth; ++x) {
+    const std::uint64_t* s = &m_across[static_cast<std::size_t>(x) * 3];
+    const auto level = [&](int ch) { return static_cast<std::uint8_t>((s[ch] + area / 2) / area); };
+    row[x] = RGB(level(0), level(1), level(2));
+  }
+}
+
+template <typename SUM>
+void CAreaAverage::AddRowTo(std::vector<SUM> (&sums)[2], int y, const COLORREF* colours) {
+  const CShare share = m_rows[static_cast<std::size_t>(y)];
+  // The rows of a result row come one after another, so a source row that starts the next
+  // result row means the current one has all of its rows.
+  if (share.to != m_current) {
+    FinishRow(sums[0]);
+    sums[0].swap(sums[1]);
+    std::fill(sums[1].begin(), sums[1].end(), 0);
+    m_current = share.to;
+  }
+  const std::uint32_t rest = static_cast<std::uint32_t>(m_outHeight) - share.weight;
+  AddWeighted(sums[0], colours, share.weight);
+  if (rest != 0) AddWeighted(sums[1], colours, rest);
+  // The last source row ends exactly at the last result row's end.
+  if (y == m_height - 1) FinishRow(sums[0]);
 }
 
 void CAreaAverage::AddRow(int y, const COLORREF* colours) {
-  std::fill(m_row.begin(), m_row.end(), 0);
-  for (int i = 0; i < m_width; ++i) {
-    const CShare share = m_columns[static_cast<std::size_t>(i)];
-    const COLORREF c = colours[i];
-    const std::uint64_t rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-    std::uint64_t* out = &m_row[static_cast<std::size_t>(share.to) * 3];
-    const auto first = static_cast<std::uint64_t>(share.weight);
-    const std::uint64_t rest = static_cast<std::uint64_t>(m_outWidth) - first;
-    for (int ch = 0; ch < 3; ++ch) out[ch] += rgb[ch] * first;
-    if (rest != 0) {
-      for (int ch = 0; ch < 3; ++ch) out[3 + ch] += rgb[ch] * rest;
-    }
-  }
-  const CShare share = m_rows[static_cast<std::size_t>(y)];
-  const auto first = static_cast<std::uint64_t>(share.weight);
-  const std::uint64_t rest = static_cast<std::uint64_t>(m_outHeight) - first;
-  const std::size_t stride = m_row.size();
-  std::uint64_t* sums = &m_sums[static_cast<std::size_t>(share.to) * stride];
-  for (std::size_t k = 0; k < stride; ++k) sums[k] += m_row[k] * first;
-  if (rest != 0) {
-    for (std::size_t k = 0; k < stride; ++k) sums[stride + k] += m_row[k] * rest;
+  if (!m_narrow[0].empty()) {
+    AddRowTo(m_narrow, y, colours);
+  } else {
+    AddRowTo(m_wide, y, colours);
   }
 }
 
 CLoadedImage CAreaAverage::Take() const {
-  CLoadedImage image;
-  image.width = m_outWidth;
-  image.height = m_outHeight;
-  image.pixels.resize(static_cast<std::size_t>(m_outWidth) * m_outHeight);
-  const std::uint64_t area = static_cast<std::uint64_t>(m_width) * m_height;
-  for (std::size_t p = 0; p < image.pixels.size(); ++p) {
-    const std::uint64_t* s = &m_sums[p * 3];
-    const auto level = [&](int ch) { return static_cast<std::uint8_t>((s[ch] + area / 2) / area); };
-    image.pixels[p] = RGB(level(0), level(1), level(2));
-  }
-  return image;
+  return m_result;
 }

@@ -33,8 +33,9 @@ CPictureSize FittedSize(int width, int height, int boxWidth, int boxHeight);
 
 // Reduces a picture to a smaller size by area averaging: each pixel of the result is the mean of
 // the source area it covers, every source pixel counted with the exact share of it that falls
-// inside, in integer arithmetic, rounded to the nearest level. It holds one row and the result's
-// sums, never the source.
+// inside, in integer arithmetic, rounded to the nearest level. It holds the sums of the one or
+// two result rows that the incoming source row falls in, a column of the source each, and the
+// result, never the source.
 class CAreaAverage {
  public:
   // The source is width x height, the result outWidth x outHeight, no larger on either side.
@@ -49,9 +50,17 @@ class CAreaAverage {
   // share there, the rest of its out-size share going to the next one.
   struct CShare {
     int to = 0;
-    std::int64_t weight = 0;
+    std::uint32_t weight = 0;
   };
   static std::vector<CShare> Shares(int size, int outSize);
+
+  template <typename SUM>
+  void AddWeighted(std::vector<SUM>& sums, const COLORREF* colours, std::uint32_t weight) const;
+  template <typename SUM>
+  void AddRowTo(std::vector<SUM> (&sums)[2], int y, const COLORREF* colours);
+  // Result row m_current from the column sums of its source rows.
+  template <typename SUM>
+  void FinishRow(const std::vector<SUM>& sums);
 
   int m_width;
   int m_height;
@@ -59,7 +68,15 @@ class CAreaAverage {
   int m_outHeight;
   std::vector<CShare> m_columns;
   std::vector<CShare> m_rows;
-  // One source row reduced across (three sums a result column), and the result's sums.
-  std::vector<std::uint64_t> m_row;
-  std::vector<std::uint64_t> m_sums;
+  // The result row the sums of index 0 belong to; those of index 1 belong to the next one.
+  int m_current = 0;
+  // Four sums a source column (red, green, blue and the colour's unused top byte), each a
+  // channel's levels weighted by the rows' shares: at most 255 * height, since the shares of a
+  // result row add up to height, so 32 bits hold them unless the picture is taller than
+  // 16,843,009 rows, when the 64-bit ones are used.
+  std::vector<std::uint32_t> m_narrow[2];
+  std::vector<std::uint64_t> m_wide[2];
+  // One result row's sums across (three a result column), and the result.
+  std::vector<std::uint64_t> m_across;
+  CLoadedImage m_result;
 };

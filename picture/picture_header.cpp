@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+#include "picture/picture_limits.h"
+
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -201,8 +203,31 @@ std::size_t ColourTableBytes(std::uint8_t flags) {
   return (flags & 0x80) ? std::size_t{3} << ((flags & 7) + 1) : 0;
 }
 
+// The frames after the first image, from at, counted into the header by their descriptors.
+// The walk ends at the trailer, or quietly at the first block that is cut or unknown: a file
+// whole up to the end of its first image shows that image, whatever follows it.
+void CountLaterGifFrames(Bytes b, std::size_t at, CPictureHeader& header) {
+  while (at < b.size()) {
+    const std::uint8_t block = b[at++];
+    if (block == 0x21 && at < b.size()) {
+      const auto after = SkipSubBlocks(b, at + 1);
+      if (!after) return;
+      at = *after;
+      continue;
+    }
+    if (block != 0x2C || b.size() - at < 9) return;
+    ++header.frames;
+    header.framePixels += std::int64_t{Little16(b, at + 4)} * Little16(b, at + 6);
+    at += 9 + ColourTableBytes(b[at + 8]);
+    if (at >= b.size()) return;
+    const auto after = SkipSubBlocks(b, at + 1);
+    if (!after) return;
+    at = *after;
+  }
+}
+
 // The header and logical screen, then extensions, up to the first image's descriptor, its
-// colour table and its data to their terminator; later frames are never read.
+// colour table and its data to their terminator; the later frames are only counted.
 Checked CheckGif(Bytes b) {
   CPictureHeader header{CPictureFormat::Gif};
   if (b.size() < 13) return Damaged();
@@ -225,10 +250,14 @@ Checked CheckGif(Bytes b) {
     if (width == 0 || height == 0) return Damaged();
     header.width = std::max(header.width, width);
     header.height = std::max(header.height, height);
+    header.frames = 1;
+    header.framePixels = width * height;
     at += 9 + ColourTableBytes(b[at + 8]);
     if (at >= b.size()) return Damaged();
     const auto after = SkipSubBlocks(b, at + 1);
-    return after ? Checked(header) : Damaged();
+    if (!after) return Damaged();
+    CountLaterGifFrames(b, *after, header);
+    return header;
   }
 }
 
@@ -261,4 +290,17 @@ std::variant<CPictureHeader, std::string> ReadPictureHeader(Bytes bytes) {
       break;
   }
   return CPictureHeader{CPictureFormat::Bmp};
+}
+
+std::optional<std::string> HeaderLimitRefusal(const CPictureHeader& header,
+                                              std::int64_t maxPixels) {
+  const bool deep = header.bitDepth > 8;
+  const std::int64_t limit = deep ? maxPixels / 2 : maxPixels;
+  if (header.width * header.height > limit) {
+    return PictureTooLargeReason(header.width, header.height, limit, deep);
+  }
+  if (header.framePixels > maxPixels) {
+    return FramesTooLargeReason(header.frames, header.framePixels, maxPixels);
+  }
+  return std::nullopt;
 }

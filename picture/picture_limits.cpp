@@ -57,3 +57,14 @@ std::string PictureTooLargeReason(std::int64_t width, std::int64_t height, std::
   }
   return reason;
 }
+
+std::string FramesTooLargeReason(std::int64_t frames, std::int64_t pixels, std::int64_t maxPixels) {
+  const std::string have = "the picture's " + Readable(frames) + " frames have ";
+  if (maxPixels >= MEGAPIXEL && maxPixels % MEGAPIXEL == 0) {
+    return have + Megapixels(pixels) + " megapixels together, and the most that can be read in " +
+           "all frames of a picture is " + Readable(maxPixels / MEGAPIXEL) +
+           (maxPixels == MEGAPIXEL ? " megapixel" : " megapixels");
+  }
+  return have + Readable(pixels) + " pixels together, and the most that can be read in all " +
+         "frames of a picture is " + Readable(maxPixels) + " pixels";
+}

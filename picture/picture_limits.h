@@ -27,3 +27,7 @@ std::string PictureFileTooLargeReason();
 // size; sixteenBit says the limit is the one for pictures of 16 bits a channel.
 std::string PictureTooLargeReason(std::int64_t width, std::int64_t height, std::int64_t maxPixels,
                                   bool sixteenBit = false);
+
+// The reason given for a picture of frames frames with pixels pixels together when at most
+// maxPixels can be read in all of them.
+std::string FramesTooLargeReason(std::int64_t frames, std::int64_t pixels, std::int64_t maxPixels);

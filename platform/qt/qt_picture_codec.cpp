@@ -47,6 +47,11 @@ COLORREF FromQt(QRgba64 c) {
   return MixOverWhite(Round16To8(c.red()), Round16To8(c.green()), Round16To8(c.blue()),
                       Round16To8(c.alpha()));
 }
+// An opaque Qt colour in ours: only the order of the channels changes, as MixOverWhite leaves
+// an opaque colour as it is.
+COLORREF FromOpaqueQt(QRgb c) {
+  return ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16);
+}
 void ToQt(COLORREF c, uchar* rgb) {
   rgb[0] = GetRValue(c);
   rgb[1] = GetGValue(c);
@@ -134,8 +139,9 @@ class CBytesWithout : public QIODevice {
   std::size_t m_pos = 0;
 };
 
-// Row y of the image as stored, in our colours. The common formats are read in place; any
-// other is converted by Qt one row at a time, to 16-bit channels where it has more than 8.
+// Row y of the image as stored, in our colours. The common formats are read in place, a row
+// without transparency by reordering its channels alone; any other is converted by Qt one row
+// at a time, to 16-bit channels where it has more than 8.
 void StoredRow(const QImage& image, int y, const CTransparentColour& key,
                std::vector<COLORREF>& out) {
   const int width = image.width();
@@ -145,8 +151,12 @@ void StoredRow(const QImage& image, int y, const CTransparentColour& key,
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32: {
       const auto* pixels = reinterpret_cast<const QRgb*>(line);
-      if (image.format() == QImage::Format_RGB32) {
-        for (int x = 0; x < width; ++x) out[x] = FromQt(pixels[x] | 0xFF000000u);
+      QRgb alpha = 0xFF000000u;
+      if (image.format() == QImage::Format_ARGB32) {
+        for (int x = 0; x < width; ++x) alpha &= pixels[x];
+      }
+      if (alpha == 0xFF000000u) {
+        for (int x = 0; x < width; ++x) out[x] = FromOpaqueQt(pixels[x]);
       } else {
         for (int x = 0; x < width; ++x) out[x] = FromQt(pixels[x]);
       }
@@ -183,6 +193,7 @@ void DeliverRows(const QImage& stored, QImageIOHandler::Transformations turn,
   if (!(turn & QImageIOHandler::TransformationRotate90)) {
     rows.Begin(w, h);
     for (int y = 0; y < h; ++y) {
+      if (!rows.Keeps(y)) continue;
       StoredRow(stored, flip ? h - 1 - y : y, key, row);
       if (mirror) std::reverse(row.begin(), row.end());
       rows.Row(y, row.data());
@@ -199,11 +210,12 @@ void DeliverRows(const QImage& stored, QImageIOHandler::Transformations turn,
   rows.Begin(h, w);
   row.resize(static_cast<std::size_t>(h));
   for (int y = 0; y < w; ++y) {
+    if (!rows.Keeps(y)) continue;
     const int sx = mirror ? w - 1 - y : y;
     for (int x = 0; x < h; ++x) {
       const uchar* line = image.constScanLine(flip ? x : h - 1 - x);
       row[x] = grey ? RGB(line[sx], line[sx], line[sx])
-                    : FromQt(reinterpret_cast<const QRgb*>(line)[sx] | 0xFF000000u);
+                    : FromOpaqueQt(reinterpret_cast<const QRgb*>(line)[sx]);
     }
     rows.Row(y, row.data());
   }

@@ -344,7 +344,16 @@ bool PixelSource(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame,
   return true;
 }
 
-// Hands the picture over, each shown row converted from the stored row or column it comes from.
+// Whether rows keeps any of the shown rows [first, first + count).
+bool KeepsAny(const IPictureRows& rows, UINT first, UINT count) {
+  for (UINT k = 0; k < count; ++k) {
+    if (rows.Keeps(static_cast<int>(first + k))) return true;
+  }
+  return false;
+}
+
+// Hands the picture over, each shown row converted from the stored row or column it comes from;
+// the rows the receiver does not keep are left out, and a band of them is not even read.
 bool HandRows(IWICBitmapSource& source, UINT width, UINT height, PixelLayout layout,
               COrientedScan scan, IPictureRows& rows) {
   CBandReader reader(source, width, height, BytesPerPixel(layout), scan.columns);
@@ -354,10 +363,12 @@ bool HandRows(IWICBitmapSource& source, UINT width, UINT height, PixelLayout lay
   std::vector<COLORREF> colours(length);
   for (UINT y = 0; y < lines; y += reader.BandLines()) {
     const UINT count = std::min(reader.BandLines(), lines - y);
+    if (!KeepsAny(rows, y, count)) continue;
     // The stored lines of shown rows y to y + count - 1, read backwards when reverseLines.
     const UINT first = scan.reverseLines ? lines - y - count : y;
     if (!reader.Read(first, count)) return false;
     for (UINT k = 0; k < count; ++k) {
+      if (!rows.Keeps(static_cast<int>(y + k))) continue;
       const UINT line = scan.reverseLines ? lines - 1 - (y + k) : y + k;
       const BYTE* start = reader.LineStart(line);
       std::ptrdiff_t step = reader.PixelStep();
@@ -430,15 +441,12 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   if (bytes.empty()) return std::string(NOT_READ);
   if (bytes.size() > std::numeric_limits<DWORD>::max()) return std::string(DAMAGED);
   // The header is read before the system's decoder is made, which under Wine decodes the whole
-  // file at once, whatever size its header claims.
+  // file at once, every frame of a GIF included, whatever sizes its header claims.
   const auto header = ReadPictureHeader(bytes);
   if (const auto* refusal = std::get_if<std::string>(&header)) return *refusal;
   const CPictureHeader& stored = std::get<CPictureHeader>(header);
   if (stored.format == CPictureFormat::Bmp) return std::string(NOT_READ);
-  const std::int64_t allowed = stored.bitDepth > 8 ? request.maxPixels / 2 : request.maxPixels;
-  if (stored.width * stored.height > allowed) {
-    return PictureTooLargeReason(stored.width, stored.height, allowed);
-  }
+  if (auto refusal = HeaderLimitRefusal(stored, request.maxPixels)) return *refusal;
   // The stream only reads the bytes; its function takes them as writable all the same.
   ComPtr<IWICStream> stream;
   if (FAILED(factory->CreateStream(&stream)) ||

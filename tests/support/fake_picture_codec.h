@@ -22,6 +22,10 @@ class CFakePictureCodec : public IPictureCodec {
   int rowsBeforeRefusal = 0;
   // When above zero, the height Decode announces for the picture, whatever it hands over.
   int announcedHeight = 0;
+  // Whether Decode leaves out the rows the receiver does not keep, and a row it leaves out
+  // whether it is kept or not (none at -1).
+  bool skipsUnkept = false;
+  int leavesOut = -1;
   // What EncodePng answers: the encoder's bytes for the picture, or, without one, encodeRefusal.
   std::function<std::vector<std::uint8_t>(const CLoadedImage&)> encoder;
   std::string encodeRefusal = "the fake codec writes nothing";
@@ -42,6 +46,7 @@ class CFakePictureCodec : public IPictureCodec {
     }
     rows.Begin(picture->width, announcedHeight > 0 ? announcedHeight : picture->height);
     for (int y = 0; y < picture->height; ++y) {
+      if ((skipsUnkept && !rows.Keeps(y)) || y == leavesOut) continue;
       rows.Row(y, picture->pixels.data() + static_cast<std::size_t>(y) * picture->width);
     }
     return std::nullopt;

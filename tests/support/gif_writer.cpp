@@ -72,8 +72,9 @@ void AppendFrame(const GifImage& image, const std::vector<std::uint8_t>& indices
   const int width = minimum + 1;
   const std::size_t run = clear - 2;
   CCodeWriter codes;
+  codes.Put(clear, width);
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    if (i % run == 0) codes.Put(clear, width);
+    if (i % run == 0 && i > 0) codes.Put(clear, width);
     codes.Put(indices[i], width);
   }
   codes.Put(clear + 1, width);
@@ -100,6 +101,7 @@ Bytes Header(const GifImage& image) {
 Bytes GifBytes(const GifImage& image) {
   Bytes out = Header(image);
   for (const auto& frame : image.frames) AppendFrame(image, frame, out);
+  for (int k = 0; k < image.emptyFrames; ++k) AppendFrame(image, {}, out);
   out.push_back(0x3B);
   return out;
 }

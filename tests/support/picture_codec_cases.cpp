@@ -60,6 +60,9 @@ struct PngCaseSpec {
   bool interlaced;
   Trns trns;
   std::optional<std::uint32_t> gamma = std::nullopt;
+  // Every other row opaque, and the rows between opaque but for one black pixel that is all but
+  // opaque, where a reader's opaque rows take a shorter path than the others.
+  bool opaqueRows = false;
 };
 
 std::string PngCaseName(const PngCaseSpec& s) {
@@ -69,6 +72,7 @@ std::string PngCaseName(const PngCaseSpec& s) {
   if (s.trns == Trns::Chunk) name += " tRNS";
   if (s.interlaced) name += " interlaced";
   if (s.gamma) name += " with a gamma chunk";
+  if (s.opaqueRows) name += " with opaque rows";
   return name;
 }
 
@@ -93,6 +97,17 @@ PictureCodecCase PngCase(const PngCaseSpec& s) {
   const bool hasAlpha = s.colourType == 4 || s.colourType == 6;
   CSampleSource source(s.bitDepth);
   for (int p = 0; p < pixels * channels; ++p) image.samples.push_back(source.Next());
+  if (s.opaqueRows) {
+    const auto opaque = static_cast<std::uint16_t>((1u << s.bitDepth) - 1);
+    for (int p = 0; p < pixels; ++p) {
+      std::uint16_t* v = &image.samples[static_cast<std::size_t>(p) * channels];
+      v[channels - 1] = opaque;
+      if (p / PNG_WIDTH % 2 == 1 && p % PNG_WIDTH == PNG_WIDTH - 1) {
+        std::fill(v, v + channels - 1, std::uint16_t{0});
+        v[channels - 1] = static_cast<std::uint16_t>(opaque - (opaque >> 7));
+      }
+    }
+  }
   if (s.colourType == 3) {
     image.palette = PngPalette(s.bitDepth);
     const auto entries = static_cast<std::uint16_t>(image.palette.size() / 3);
@@ -156,6 +171,7 @@ void AddPngCases(std::vector<PictureCodecCase>& cases) {
     cases.push_back(PngCase(s));
   // A gamma chunk changes nothing: the stored values are the cells.
   cases.push_back(PngCase({2, 8, false, Trns::None, 45455}));
+  for (int depth : {8, 16}) cases.push_back(PngCase({6, depth, false, Trns::None, {}, true}));
 }
 
 // An 11 x 7 picture in a palette of `colours`; the second frame, which must not show, is the
@@ -249,6 +265,12 @@ Bytes HugePngFile() {
                              PngChunk("IDAT", ZlibStored(Bytes(300, 0))), PngChunk("IEND", {})})
     file.insert(file.end(), chunk.begin(), chunk.end());
   return file;
+}
+
+Bytes ManyFramesGifFile() {
+  GifImage image{MANY_FRAMES_SIDE, MANY_FRAMES_SIDE, {RGB(0, 0, 0), RGB(255, 255, 255)}, {}, -1,
+                 MANY_FRAMES};
+  return GifBytes(image);
 }
 
 int LargestChannelDifference(const CLoadedImage& a, const CLoadedImage& b) {

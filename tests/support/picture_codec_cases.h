@@ -54,6 +54,12 @@ std::vector<DamagedPictureCase> DamagedPictureCases();
 // A PNG file of a few hundred bytes that declares 100000 x 100000 pixels.
 std::vector<std::uint8_t> HugePngFile();
 
+// A GIF file of a few hundred bytes with MANY_FRAMES frames of MANY_FRAMES_SIDE pixels square:
+// each one within the pixel limit, all of them together not.
+inline constexpr int MANY_FRAMES = 3;
+inline constexpr int MANY_FRAMES_SIDE = 5000;
+std::vector<std::uint8_t> ManyFramesGifFile();
+
 // The largest difference of any channel of any pixel between two pictures of the same size.
 int LargestChannelDifference(const CLoadedImage& a, const CLoadedImage& b);
 

@@ -19,6 +19,7 @@
 #include "picture/picture_header.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/fake_picture_codec.h"
+#include "tests/support/gif_writer.h"
 #include "tests/support/png_test_files.h"
 
 namespace {
@@ -30,6 +31,12 @@ CLoadedImage RandomPicture(int width, int height, std::uint32_t seed) {
   CLoadedImage image{width, height, {}};
   for (int k = 0; k < width * height; ++k) image.pixels.push_back(rng() & 0xFFFFFFu);
   return image;
+}
+
+// A GIF of frames frames of width x height, each declared over the whole screen and left empty.
+std::vector<std::uint8_t> GifFrames(int width, int height, int frames) {
+  GifImage image{width, height, {RGB(0, 0, 0), RGB(255, 255, 255)}, {}, -1, frames};
+  return GifBytes(image);
 }
 
 CPictureRequest Request(bool fit = false) {
@@ -56,18 +63,22 @@ TEST(DecodePicture, AClippedPictureGivesTheCellsOfAPlacementOfTheWholePicture) {
 
     CFakePictureCodec codec;
     codec.picture = whole;
-    const CImageLoadResult png =
-        DecodePicture(PngClaiming(size.width, size.height), Request(), codec);
-    ASSERT_TRUE(png.ok) << png.error;
-    EXPECT_LE(png.image.width, FIELD_W);
-    EXPECT_LE(png.image.height, FIELD_H);
-    EXPECT_TRUE(PlacedCells(png.image) == expected);
+    // A codec may leave out the rows the field does not show.
+    for (bool skipsUnkept : {false, true}) {
+      codec.skipsUnkept = skipsUnkept;
+      const CImageLoadResult png =
+          DecodePicture(PngClaiming(size.width, size.height), Request(), codec);
+      ASSERT_TRUE(png.ok) << png.error << (skipsUnkept ? ", unkept rows left out" : "");
+      EXPECT_LE(png.image.width, FIELD_W);
+      EXPECT_LE(png.image.height, FIELD_H);
+      EXPECT_TRUE(PlacedCells(png.image) == expected);
+    }
 
     const BmpPicture bmp{whole.width, whole.height, whole.pixels};
     const CImageLoadResult read = DecodePicture(BmpBytes(bmp, 24), Request(), codec);
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_TRUE(PlacedCells(read.image) == expected);
-    EXPECT_EQ(codec.decodes, 1) << "a BMP went to the codec";
+    EXPECT_EQ(codec.decodes, 2) << "a BMP went to the codec";
   }
 }
 
@@ -132,6 +143,7 @@ TEST(DecodePicture, RefusesBeforeTheCodecRunsOrWhenItsRowsDoNotAddUp) {
     int rowsBeforeRefusal;
     std::string reason;
     int decodes;
+    int leavesOut = -1;
   } cases[] = {
       {"no picture", {'h', 'e', 'l', 'l', 'o'}, std::nullopt, 0, 0, NOT_A_PICTURE_REASON, 0},
       {"more bytes than a picture file may have", large, std::nullopt, 0, 0,
@@ -154,6 +166,16 @@ TEST(DecodePicture, RefusesBeforeTheCodecRunsOrWhenItsRowsDoNotAddUp) {
        CLoadedImage{8, 2, std::vector<COLORREF>(16, 0)}, 8, 0, DAMAGED_PICTURE_REASON, 1},
       {"more pixels announced than the limit", PngClaiming(8, 8),
        CLoadedImage{70000, 1, std::vector<COLORREF>(70000, 0)}, 1000, 0, DAMAGED_PICTURE_REASON, 1},
+      {"GIF frames together over the limit", GifFrames(4000, 3200, 6), std::nullopt, 0, 0,
+       "the picture's 6 frames have 76.8 megapixels together, and the most that can be read in "
+       "all frames of a picture is 64 megapixels",
+       0},
+      {"GIF frames together at the limit", GifFrames(4000, 3200, 5), std::nullopt, 0, 0,
+       "the fake codec has no picture", 1},
+      {"a kept row left out", PngClaiming(8, 8), CLoadedImage{8, 8, std::vector<COLORREF>(64, 0)},
+       0, 0, DAMAGED_PICTURE_REASON, 1, 5},
+      {"the last row left out", PngClaiming(8, 8), CLoadedImage{8, 8, std::vector<COLORREF>(64, 0)},
+       0, 0, DAMAGED_PICTURE_REASON, 1, 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +183,7 @@ TEST(DecodePicture, RefusesBeforeTheCodecRunsOrWhenItsRowsDoNotAddUp) {
     codec.rowsBeforeRefusal = c.rowsBeforeRefusal;
     codec.picture = c.delivered;
     codec.announcedHeight = c.announcedHeight;
+    codec.leavesOut = c.leavesOut;
     const CImageLoadResult loaded = DecodePicture(c.bytes, Request(true), codec);
     EXPECT_FALSE(loaded.ok);
     EXPECT_EQ(loaded.error, c.reason);

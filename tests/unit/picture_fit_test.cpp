@@ -115,6 +115,19 @@ TEST(AreaAverage, AOnePixelLineKeepsItsShare) {
   }
 }
 
+// The column sums of a picture more than 16,843,009 rows tall would not fit 32 bits (255 times
+// the height), so such a picture is summed wider: white stays white just past that height, as
+// it does just at it.
+TEST(AreaAverage, APictureTooTallForNarrowSumsStaysExact) {
+  const COLORREF white = RGB(255, 255, 255);
+  const COLORREF row[2] = {white, RGB(0, 0, 0)};
+  for (int height : {16'843'009, 16'843'010}) {
+    CAreaAverage average(2, height, 2, 2);
+    for (int y = 0; y < height; ++y) average.AddRow(y, row);
+    EXPECT_EQ(average.Take().pixels, (std::vector<COLORREF>{white, 0, white, 0})) << height;
+  }
+}
+
 // Each source pixel cut into outWidth x outHeight pieces and each result pixel made of width x
 // height pieces: the mean over its pieces, rounded, is the exact area average.
 CLoadedImage BruteForce(const CLoadedImage& image, int outWidth, int outHeight) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -129,6 +130,75 @@ TEST(PictureHeader, AGifsFirstImageLargerThanItsScreenCountsWithItsSize) {
   const CPictureHeader header = HeaderOf(gif);
   EXPECT_EQ(header.width, 9);
   EXPECT_EQ(header.height, 4);
+}
+
+// Every frame is counted by its descriptor, to the trailer; a file cut anywhere after its first
+// image is whole all the same, with the frames that are there counted, and so is one that
+// goes on with bytes that are no block at all.
+TEST(PictureHeader, AGifsFramesAreCountedAsFarAsTheyAreThere) {
+  const Bytes gif = Gif();
+  const std::size_t firstImageEnd = gif.size() - 12;
+  const std::size_t secondDescriptorWhole = firstImageEnd + 10;
+  for (std::size_t length = firstImageEnd; length <= gif.size(); ++length) {
+    SCOPED_TRACE(testing::Message() << "cut to " << length);
+    const CPictureHeader header =
+        HeaderOf(Bytes(gif.begin(), gif.begin() + static_cast<std::ptrdiff_t>(length)));
+    EXPECT_EQ(header.frames, length >= secondDescriptorWhole ? 2 : 1);
+    EXPECT_EQ(header.framePixels, length >= secondDescriptorWhole ? 3 * 2 + 1 : 3 * 2);
+  }
+  // Two more frames of 1 x 1 with their data, a comment between them, then a byte that is no
+  // block, after which nothing is counted.
+  const Bytes frame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 1, 0x44, 0};
+  const Bytes longer =
+      Cat({Bytes(gif.begin(), gif.begin() + static_cast<std::ptrdiff_t>(firstImageEnd)),
+           frame,
+           {0x21, 0xFE, 1, 'x', 0},
+           frame,
+           {0x99},
+           frame,
+           {0x3B}});
+  const CPictureHeader header = HeaderOf(longer);
+  EXPECT_EQ(header.frames, 3);
+  EXPECT_EQ(header.framePixels, 3 * 2 + 1 + 1);
+  EXPECT_EQ(header.width, 5);
+  EXPECT_EQ(header.height, 4);
+}
+
+TEST(PictureHeader, AGifsFramesTogetherAreHeldToThePixelLimit) {
+  const auto gifOf = [](int side, int frames) {
+    Bytes file =
+        Cat({Text("GIF89a"),
+             {static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side >> 8),
+              static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side >> 8), 0, 0, 0}});
+    for (int k = 0; k < frames; ++k) {
+      file = Cat({file,
+                  {0x2C, 0, 0, 0, 0, static_cast<std::uint8_t>(side),
+                   static_cast<std::uint8_t>(side >> 8), static_cast<std::uint8_t>(side),
+                   static_cast<std::uint8_t>(side >> 8), 0, 2, 1, 0x04, 0}});
+    }
+    return Cat({file, {0x3B}});
+  };
+  // Ten frames of 100 x 100 have 100,000 pixels together.
+  const struct {
+    int side, frames;
+    std::int64_t maxPixels;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {100, 10, 100'000, std::nullopt},
+      {100, 10, 99'999,
+       "the picture's 10 frames have 100,000 pixels together, and the most that can be read in "
+       "all frames of a picture is 99,999 pixels"},
+      {5000, 3, 64'000'000,
+       "the picture's 3 frames have 75 megapixels together, and the most that can be read in all "
+       "frames of a picture is 64 megapixels"},
+      {9000, 1, 64'000'000,
+       "the picture is 9000 x 9000 pixels, 81 megapixels, and the largest that can be read is 64 "
+       "megapixels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.side);
+    EXPECT_EQ(HeaderLimitRefusal(HeaderOf(gifOf(c.side, c.frames)), c.maxPixels), c.refusal);
+  }
 }
 
 TEST(PictureHeader, BytesOfNoFormatReadAreNoPicture) {

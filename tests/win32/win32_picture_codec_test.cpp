@@ -20,6 +20,7 @@
 #include "platform/win32/jpeg_orientation.h"
 #include "platform/win32/win32_picture_codec.h"
 #include "tests/support/gif_writer.h"
+#include "tests/support/picture_codec_cases.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -301,6 +302,11 @@ TEST(Win32PictureCodec, RefusesBeforeAnyRow) {
       {"TIFF", SystemEncoded(GUID_ContainerFormatTiff, GUID_WICPixelFormat8bppGray, 64, 48, grey),
        MAX_IMPORT_PIXELS, "it is not a BMP, PNG, JPEG or GIF picture"},
       {"no bytes", {}, MAX_IMPORT_PIXELS, "it is not a BMP, PNG, JPEG or GIF picture"},
+      // Wine's decoder would decode every frame as it opens the file.
+      {"GIF whose frames together are over the limit", ManyFramesGifFile(), MAX_IMPORT_PIXELS,
+       FramesTooLargeReason(MANY_FRAMES,
+                            std::int64_t{MANY_FRAMES} * MANY_FRAMES_SIDE * MANY_FRAMES_SIDE,
+                            MAX_IMPORT_PIXELS)},
   };
   for (const auto& c : cases) {
     const CDecoded decoded = Decode(c.file, c.maxPixels);

@@ -5,6 +5,7 @@
 // they were written, 8-bit RGB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "picture/picture_decode.h"
+#include "picture/picture_fit.h"
 #include "picture/picture_limits.h"
 #include "tests/support/picture_codec_cases.h"
 #include "tests/window/window_driver.h"
@@ -70,6 +72,30 @@ TEST_P(PictureCodecTable, GiveTheCellsOfTheStoredPixels) {
   EXPECT_LE(LargestChannelDifference(loaded.image, c.reference), c.referenceTolerance);
 }
 
+// A field smaller than the picture on both sides keeps its middle, which the codec may read
+// without the rows around it: the cells must be exactly those of the whole decoding.
+TEST_P(PictureCodecTable, ClippedKeepTheMiddleOfTheWholeDecoding) {
+  const PictureCodecCase& c = GetParam();
+  const CImageLoadResult whole = DecodePicture(c.file, WHOLE_PICTURE, LayerPictureCodec());
+  ASSERT_TRUE(whole.ok) << whole.error;
+  const int fieldWidth = std::max(1, whole.image.width - 3);
+  const int fieldHeight = std::max(1, whole.image.height / 2);
+  const CImageLoadResult clipped =
+      DecodePicture(c.file, CPictureRequest{MAX_IMPORT_PIXELS, fieldWidth, fieldHeight, false},
+                    LayerPictureCodec());
+  ASSERT_TRUE(clipped.ok) << clipped.error;
+  const CPictureSpan columns = PlacedSpan(whole.image.width, fieldWidth);
+  const CPictureSpan rows = PlacedSpan(whole.image.height, fieldHeight);
+  CLoadedImage middle{columns.end - columns.first, rows.end - rows.first, {}};
+  for (int y = rows.first; y < rows.end; ++y) {
+    for (int x = columns.first; x < columns.end; ++x)
+      middle.pixels.push_back(whole.image.Pixel(x, y));
+  }
+  ASSERT_EQ(clipped.image.width, middle.width);
+  ASSERT_EQ(clipped.image.height, middle.height);
+  EXPECT_EQ(clipped.image.pixels, middle.pixels) << FirstDifference(clipped.image, middle);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PictureCodecTable, ::testing::ValuesIn(PictureCodecCases()),
                          [](const auto& info) { return TestName(info.param.name); });
 
@@ -105,6 +131,22 @@ TEST(PictureCodec, RefusesAHugePictureBeforeItsPixels) {
   EXPECT_EQ(*refusal, PictureTooLargeReason(100000, 100000, MAX_IMPORT_PIXELS));
   EXPECT_EQ(rows.begun, 0);
   EXPECT_FALSE(DecodePicture(file, WHOLE_PICTURE, LayerPictureCodec()).ok);
+}
+
+// Refused by the frames' pixels together before any decoder opens the file, since some decode
+// every frame of a GIF as soon as they open one.
+TEST(PictureCodec, RefusesAGifWhoseFramesTogetherAreOverTheLimit) {
+  const std::vector<std::uint8_t> file = ManyFramesGifFile();
+  ASSERT_LT(file.size(), 1000u);
+  const std::int64_t pixels = std::int64_t{MANY_FRAMES} * MANY_FRAMES_SIDE * MANY_FRAMES_SIDE;
+  ASSERT_LE(std::int64_t{MANY_FRAMES_SIDE} * MANY_FRAMES_SIDE, MAX_IMPORT_PIXELS);
+  ASSERT_GT(pixels, MAX_IMPORT_PIXELS);
+  for (bool fit : {false, true}) {
+    const CImageLoadResult loaded =
+        DecodePicture(file, CPictureRequest{MAX_IMPORT_PIXELS, 372, 297, fit}, LayerPictureCodec());
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error, FramesTooLargeReason(MANY_FRAMES, pixels, MAX_IMPORT_PIXELS));
+  }
 }
 
 std::uint32_t Big32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
