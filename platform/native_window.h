@@ -101,6 +101,10 @@ class INativeWindow {
   // Whether the window takes files dropped on it, anywhere on it, its controls included: while
   // it does not, a drag over it shows that a drop would do nothing.
   virtual void AcceptDrops(bool accept) = 0;
+  // Whether a modal window over this one has its input now: a dialog of the program's own, or
+  // one of the system's (a message box, a file dialog, the colour chooser), however it was
+  // opened.
+  virtual bool BlockedByModal() const = 0;
 
   // Hides the window while its modal run goes on; ends the modal run with this result.
   virtual void Hide() = 0;

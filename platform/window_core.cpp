@@ -245,7 +245,7 @@ void CWindowCore::SetEnabled(int id, bool enable) {
   if (!Exists(id)) return;
   const bool hadFocus = !enable && m_native.FocusedControl() == id;
   m_native.SetEnabled(id, enable);
-  if (id == m_dialog.DropControl()) m_native.AcceptDrops(enable);
+  if (id == m_dialog.DropControl()) m_native.AcceptDrops(AcceptsDrops());
   if (hadFocus) {
     const int now = m_native.FocusedControl();
     if (now == NO_FOCUS || now == id) m_native.FocusWindow();
@@ -400,9 +400,15 @@ std::optional<CFileChoice> CWindowCore::GetSaveFileName(std::string_view suggest
   return m_native.GetSaveFileName(suggestedName, types);
 }
 
+// A drop taken while a modal window is up would load behind it, and one taken under a message
+// box that a drop brought up would nest a second load inside the first.
 bool CWindowCore::AcceptsDrops() const {
   const int id = m_dialog.DropControl();
-  return id != 0 && Exists(id) && m_native.IsEnabled(id);
+  return id != 0 && Exists(id) && m_native.IsEnabled(id) && !m_native.BlockedByModal();
+}
+
+void CWindowCore::OnModalChange() {
+  if (m_dialog.DropControl() != 0) m_native.AcceptDrops(AcceptsDrops());
 }
 
 void CWindowCore::OnDrop(const std::vector<CDroppedItem>& items) {

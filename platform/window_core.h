@@ -132,11 +132,13 @@ class CWindowCore : public IWindowBackend {
   std::optional<std::string> GetOpenFileName(std::span<const COpenFileType> types) override;
   std::optional<CFileChoice> GetSaveFileName(std::string_view suggestedName,
                                              std::span<const CFileType> types) override;
-  // Drops: the window takes them exactly while the dialog's drop control is enabled, and the
-  // driver is told whenever that changes. Items dropped anywhere on the window reach the
-  // dialog only while it takes them.
+  // Drops: the window takes them exactly while the dialog's drop control is enabled and no
+  // modal window over it has its input, and the driver is told whenever that changes (a driver
+  // whose system tells it that a modal window has come or gone reports it by OnModalChange).
+  // Items dropped anywhere on the window reach the dialog only while it takes them.
   bool AcceptsDrops() const;
   void OnDrop(const std::vector<CDroppedItem>& items);
+  void OnModalChange();
   void EndDialog(int result) override;
   void PostCommand(UINT id) override;
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override {

@@ -514,6 +514,14 @@ bool CQtDialogWindow::TakeDrag(QDropEvent& event) {
   return true;
 }
 
+// Every modal widget of the program blocks this window: the dialogs it opens are modal over it,
+// the system's file dialog and the colour chooser included, since Qt shows them through a
+// widget of its own.
+bool CQtDialogWindow::BlockedByModal() const {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && modal != this;
+}
+
 void CQtDialogWindow::dropEvent(QDropEvent* event) {
   if (!TakeDrag(*event)) return;
   std::vector<CDroppedItem> items;

@@ -73,6 +73,7 @@ class CQtDialogWindow : public QDialog, public INativeWindow {
   std::optional<CFileChoice> GetSaveFileName(std::string_view name,
                                              std::span<const CFileType> types) override;
   void AcceptDrops(bool accept) override { setAcceptDrops(accept); }
+  bool BlockedByModal() const override;
   void Hide() override { hide(); }
   void EndModal(int result) override { done(result); }
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override;

@@ -169,6 +169,8 @@ class CRecordingNativeWindow : public INativeWindow, private IRequestTap {
   // Drops: whether the window shows the user that it takes them now, and a drop as the user
   // makes it, which reaches the core whether or not the window takes it.
   void AcceptDrops(bool accept) override { m_acceptsDrops = accept; }
+  // The scripted system dialogs answer at once, so none is ever up over this window.
+  bool BlockedByModal() const override { return false; }
   bool TakesDrops() const { return m_acceptsDrops; }
   void Drop(const std::vector<CDroppedItem>& items) { m_core.OnDrop(items); }
   void Hide() override { m_hidden = true; }

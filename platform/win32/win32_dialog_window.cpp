@@ -267,6 +267,11 @@ INT_PTR CWin32DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
       return TRUE;
+    case WM_ENABLE:
+      // A modal window owned by this one has come or gone: the files it takes follow, so that a
+      // drag over it shows whether a drop would do anything.
+      m_core.OnModalChange();
+      return FALSE;
     case WM_QUERYDRAGICON: {
       HICON icon = m_core.Dialog().OnQueryDragIcon();
       return reinterpret_cast<INT_PTR>(icon != nullptr ? SystemIcon(icon, true) : nullptr);

@@ -63,6 +63,8 @@ class CWin32DialogWindow : public INativeWindow {
   std::optional<CFileChoice> GetSaveFileName(std::string_view name,
                                              std::span<const CFileType> types) override;
   void AcceptDrops(bool accept) override { ::DragAcceptFiles(m_hwnd, accept ? TRUE : FALSE); }
+  // The system disables a window while a modal window owned by it runs, its own or ours.
+  bool BlockedByModal() const override { return ::IsWindowEnabled(m_hwnd) == FALSE; }
   void EndModal(int result) override { ::EndDialog(m_hwnd, result); }
   void Hide() override { ::ShowWindow(m_hwnd, SW_HIDE); }
   CClipboardContent ReadClipboard(std::int64_t maxBytes) override;

@@ -388,10 +388,12 @@ class CQtWindowDriver : public IWindowDriver {
     return seen;
   }
   int AnswerMessageBoxesDuring(const std::function<void()>& during) override {
+    QWidget* const below = QApplication::activeModalWidget();
     int answered = 0;
     QTimer dismiss;
     QObject::connect(&dismiss, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box != nullptr && box != below) {
         ++answered;
         box->button(QMessageBox::Ok)->click();
       }

@@ -285,9 +285,11 @@ void SendPointerTo(POINT screen, DWORD buttons) {
   ServeMessagesFor(30);
 }
 
-// Message boxes answered by a poll while a test runs: each new one is counted and its OK pressed.
+// Message boxes answered by a poll while a test runs: each new one is counted and its OK pressed;
+// the windows up when it began are left alone.
 struct BoxAnswerer {
   HWND main = nullptr;
+  std::vector<HWND> before;
   std::set<HWND> answered;
 };
 BoxAnswerer* g_answerer = nullptr;
@@ -296,6 +298,9 @@ void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
   if (g_answerer == nullptr) return;
   for (HWND w : VisibleThreadWindows()) {
     if (w == g_answerer->main || ::GetDlgItem(w, IDOK) == nullptr) continue;
+    if (std::find(g_answerer->before.begin(), g_answerer->before.end(), w) !=
+        g_answerer->before.end())
+      continue;
     if (!g_answerer->answered.insert(w).second) continue;
     ::SendMessageW(::GetDlgItem(w, IDOK), BM_CLICK, 0, 0);
   }
@@ -765,6 +770,7 @@ std::optional<MessageBoxSeen> CWin32WindowDriver::AnswerNextMessageBox(
 int CWin32WindowDriver::AnswerMessageBoxesDuring(const std::function<void()>& during) {
   BoxAnswerer answerer;
   answerer.main = m_s.Hwnd();
+  answerer.before = VisibleThreadWindows();
   g_answerer = &answerer;
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 5, AnswerBoxes);
   during();

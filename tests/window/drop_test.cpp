@@ -2,10 +2,11 @@
 // the point: a picture dropped on the picture, a pen field, a button or a label loads centred
 // and leaves the field's text alone; of several the first loads and the user is told of the
 // others; a folder, a file that is no picture and an address are refused with their messages
-// and change no cell; while a job runs the window shows it takes no drop, and one let go does
-// nothing.
+// and change no cell; while a job runs, or a modal window is up over it, the window shows it
+// takes no drop, and one let go does nothing.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,49 @@ TEST_F(Drops, WhileAJobRunsTheWindowTakesNoDrop) {
     const std::vector<COLORREF> after = Cells(d->Dlg());
     EXPECT_TRUE(d->DropItems({{true, m_picture}}, Centre(d->ControlRect(IDC_PICTURE))));
     EXPECT_EQ(Cells(d->Dlg()), WithPicture(after, d->Dlg(), Picture()));
+  });
+}
+
+// A drop taken under a modal window would load behind it; under the message box of a refused
+// drop it would nest a second load inside the first. Of two files the second would bring a
+// message of its own, so a drop taken shows either way.
+TEST_F(Drops, WhileAModalWindowIsUpTheWindowTakesNoDrop) {
+  auto d = MakeWindowDriver();
+  d->Run([&] {
+    const struct {
+      const char* name;
+      std::function<void()> open;
+    } modals[] = {
+        {"the Go-to dialog", [&] { d->PressKey(LetterKey('G'), CTRL); }},
+        {"the About box", [&] { d->ChooseWindowMenuEntry("&About Mottle..."); }},
+        {"the message box of a refused drop",
+         [&] {
+           d->DropItems({{true, m_text}}, Centre(d->ControlRect(IDC_PICTURE)));
+         }},
+        {"the file dialog", [&] { d->Click(IDC_LOAD_IMAGE); }},
+        {"the colour chooser", [&] { d->Click(IDC_COLOR); }},
+    };
+    for (const auto& modal : modals) {
+      Blacken(*d);
+      const std::vector<COLORREF> before = Cells(d->Dlg());
+      bool taken = true;
+      int boxes = -1;
+      const bool up = d->WithSomethingUp(modal.open, [&] {
+        boxes = d->AnswerMessageBoxesDuring([&] {
+          taken = d->DropItems({{true, m_picture}, {true, m_other}},
+                               Centre(d->ControlRect(IDC_PICTURE)));
+        });
+      });
+      ASSERT_TRUE(up) << modal.name << " did not come up";
+      EXPECT_FALSE(taken) << "the window showed it would take a drop under " << modal.name;
+      EXPECT_EQ(boxes, 0) << "a drop under " << modal.name << " brought up a message";
+      EXPECT_EQ(Cells(d->Dlg()), before) << "a drop under " << modal.name << " was placed";
+      // Once it has gone the window takes drops again.
+      EXPECT_TRUE(d->DropItems({{true, m_picture}}, Centre(d->ControlRect(IDC_PICTURE))))
+          << "after " << modal.name;
+      EXPECT_EQ(Cells(d->Dlg()), WithPicture(before, d->Dlg(), Picture()))
+          << "after " << modal.name;
+    }
   });
 }
 

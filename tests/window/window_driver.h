@@ -260,7 +260,8 @@ class IWindowDriver : public IPointerDriver {
   // Calls open(), which brings up a message box and returns once it has ended; the box is
   // answered with its OK button. Nothing when no box came up.
   virtual std::optional<MessageBoxSeen> AnswerNextMessageBox(const std::function<void()>& open) = 0;
-  // Message boxes answered with OK while during() runs, however many come.
+  // Message boxes answered with OK while during() runs, however many come; a window up before
+  // it began, a message box among them, is left alone.
   virtual int AnswerMessageBoxesDuring(const std::function<void()>& during) = 0;
   // Calls open(), which brings up the colour chooser; it is confirmed with this colour or,
   // when there is none, cancelled after another colour has been picked in it.
