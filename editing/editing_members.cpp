@@ -159,9 +159,7 @@ CPictureRequest CAutomatonDlg::PictureRequest() const {
 
 void CAutomatonDlg::ShowLoadedPicture(const CImageLoadResult& loaded, const std::string& name) {
   if (!loaded.ok) {
-    const CWinApp* app = AfxGetApp();
-    MessageBox(LoadFailureMessage(name, loaded.error),
-               app != nullptr ? app->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+    MessageBox(LoadFailureMessage(name, loaded.error), AfxAppName(), MB_OK | MB_ICONWARNING);
     return;
   }
   CTicketLock lock(m_fieldLock);
@@ -176,8 +174,7 @@ void CAutomatonDlg::OnDropFiles(const std::vector<CDroppedItem>& items) {
 void CAutomatonDlg::LoadDroppedItems(const std::vector<CDroppedItem>& items) {
   const CDropPlan plan = PlanDrop(items);
   if (plan.load) LoadPicture(*plan.load);
-  const CWinApp* app = AfxGetApp();
-  const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
+  const std::string caption = AfxAppName();
   if (plan.refusal) MessageBox(*plan.refusal, caption, MB_OK | MB_ICONWARNING);
   if (plan.othersLeft) MessageBox(*plan.othersLeft, caption, MB_OK | MB_ICONINFORMATION);
 }
@@ -186,8 +183,7 @@ void CAutomatonDlg::LoadDroppedItems(const std::vector<CDroppedItem>& items) {
 // its size checked before any byte is read; copied files load as dropped ones.
 void CAutomatonDlg::OnPastePicture() {
   const CClipboardContent held = Backend()->ReadClipboard(MAX_PICTURE_FILE_BYTES);
-  const CWinApp* app = AfxGetApp();
-  const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
+  const std::string caption = AfxAppName();
   using Kind = CClipboardContent::Kind;
   if (held.kind == Kind::Files && !held.files.empty()) {
     LoadDroppedItems(held.files);
@@ -213,9 +209,7 @@ void CAutomatonDlg::OnCopyPicture() {
   std::int64_t generation = 0;
   const CLoadedImage image = LiveCells(generation);
   if (const auto failure = Backend()->PutPictureOnClipboard(image)) {
-    const CWinApp* app = AfxGetApp();
-    MessageBox(CopyFailureMessage(*failure), app != nullptr ? app->m_pszAppName : std::string(),
-               MB_OK | MB_ICONWARNING);
+    MessageBox(CopyFailureMessage(*failure), AfxAppName(), MB_OK | MB_ICONWARNING);
   }
 }
 
@@ -251,8 +245,7 @@ void CAutomatonDlg::OnSaveImage() {
       "field-" + std::to_string(generation) + std::string(SAVE_FILE_TYPES[0].extension),
       SAVE_FILE_TYPES);
   if (!chosen) return;
-  const CWinApp* app = AfxGetApp();
-  const std::string caption = app != nullptr ? app->m_pszAppName : std::string();
+  const std::string caption = AfxAppName();
   const auto decided = SaveNameFor(chosen->path, chosen->type, SAVE_FILE_TYPES);
   if (const auto* refusal = std::get_if<std::string>(&decided)) {
     MessageBox(*refusal, caption, MB_OK | MB_ICONWARNING);

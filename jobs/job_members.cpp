@@ -94,9 +94,7 @@ void CAutomatonDlg::OnGoTo() {
     current = m_generation;
   }
   if (!GoToCanReachBeyond(current)) {
-    const CWinApp* app = AfxGetApp();
-    MessageBox(GoToPastLastMessage(), app != nullptr ? app->m_pszAppName : std::string(),
-               MB_OK | MB_ICONINFORMATION);
+    MessageBox(GoToPastLastMessage(), AfxAppName(), MB_OK | MB_ICONINFORMATION);
     return;
   }
   CGoToDlg dialog(current);

@@ -49,9 +49,7 @@ void DDX_Text(CDataExchange* pDX, int id, std::uint8_t& value) {
     value = *parsed;
     return;
   }
-  const CWinApp* app = AfxGetApp();
-  backend->MessageBox(BYTE_FIELD_MESSAGE, app != nullptr ? app->m_pszAppName : std::string(),
-                      MB_OK | MB_ICONWARNING);
+  backend->MessageBox(BYTE_FIELD_MESSAGE, AfxAppName(), MB_OK | MB_ICONWARNING);
   backend->FocusAndSelectAll(id);
   pDX->Fail();
 }

@@ -32,6 +32,10 @@ CWinApp* AfxGetApp() {
   return g_app;
 }
 
+std::string AfxAppName() {
+  return g_app != nullptr ? g_app->m_pszAppName : std::string();
+}
+
 std::optional<int> StartApplication(
     std::string appName, std::span<const std::string> args,
     const std::function<void(bool toError, std::string_view text)>& write,

@@ -38,6 +38,8 @@ class CWinApp {
 };
 
 CWinApp* AfxGetApp();
+// The application's name, the caption of its message boxes; empty without an application.
+std::string AfxAppName();
 // The start every layer shares, before its window system is set up: answers --help, --version
 // and a command line the program cannot take through write (text for standard output, or for
 // standard error when toError), and tells what keeps a window from opening, when the layer can

@@ -24,9 +24,7 @@ void CGoToDlg::OnOK() {
   const std::optional<std::int64_t> target =
       ParseGoToTarget(GetDlgItem(IDC_GOTO_TARGET).GetWindowText(), m_current);
   if (!target) {
-    const CWinApp* app = AfxGetApp();
-    MessageBox(GoToRangeMessage(m_current), app != nullptr ? app->m_pszAppName : std::string(),
-               MB_OK | MB_ICONWARNING);
+    MessageBox(GoToRangeMessage(m_current), AfxAppName(), MB_OK | MB_ICONWARNING);
     if (Backend() != nullptr) Backend()->FocusAndSelectAll(IDC_GOTO_TARGET);
     return;
   }

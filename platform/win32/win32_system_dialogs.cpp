@@ -93,9 +93,7 @@ std::optional<CFileChoice> CWin32DialogWindow::RunFileDialog(bool save, std::str
   if (!(save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn))) {
     // A name that does not fit is never taken cut short: the user is told, and nothing loads.
     if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
-      const CWinApp* app = AfxGetApp();
-      MessageBox("The file name is too long.", app != nullptr ? app->m_pszAppName : std::string(),
-                 MB_OK | MB_ICONWARNING);
+      MessageBox("The file name is too long.", AfxAppName(), MB_OK | MB_ICONWARNING);
     }
     return std::nullopt;
   }
