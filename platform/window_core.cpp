@@ -107,7 +107,7 @@ void CWindowCore::Open() {
       break;
     }
   }
-  if (m_dialog.DropControl() != 0) m_native.AcceptDrops(AcceptsDrops());
+  ShowWhetherDropsAreTaken();
   if (m_onOpen) m_onOpen();
 }
 
@@ -245,7 +245,7 @@ void CWindowCore::SetEnabled(int id, bool enable) {
   if (!Exists(id)) return;
   const bool hadFocus = !enable && m_native.FocusedControl() == id;
   m_native.SetEnabled(id, enable);
-  if (id == m_dialog.DropControl()) m_native.AcceptDrops(AcceptsDrops());
+  if (id == m_dialog.DropControl()) ShowWhetherDropsAreTaken();
   if (hadFocus) {
     const int now = m_native.FocusedControl();
     if (now == NO_FOCUS || now == id) m_native.FocusWindow();
@@ -408,6 +408,10 @@ bool CWindowCore::AcceptsDrops() const {
 }
 
 void CWindowCore::OnModalChange() {
+  ShowWhetherDropsAreTaken();
+}
+
+void CWindowCore::ShowWhetherDropsAreTaken() {
   if (m_dialog.DropControl() != 0) m_native.AcceptDrops(AcceptsDrops());
 }
 

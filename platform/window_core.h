@@ -149,6 +149,8 @@ class CWindowCore : public IWindowBackend {
   }
 
  private:
+  // Tells the native window whether it takes drops now, for a dialog that takes them at all.
+  void ShowWhetherDropsAreTaken();
   struct Control {
     ControlKind kind = ControlKind::StaticText;
     bool tabStop = false;
