@@ -13,28 +13,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
+#include "picture/picture_header.h"
 #include "picture/picture_limits.h"
 #include "picture/pixel_conversion.h"
 
 namespace {
 
-const char* const DAMAGED = "the file is damaged or incomplete";
-
 // Qt holds the whole decoded picture. A picture with 16-bit channels takes 8 bytes a pixel
 // there, so this bound, rather than the pixel limit, decides how large one may be.
 constexpr std::int64_t MOST_DECODED_BYTES = 256 * MEBIBYTE;
 
-// The formats this codec reads, told apart by their first bytes; empty for any other.
+// Qt's name of the format of the bytes, as their first bytes tell it, for the formats this
+// codec reads; empty for any other.
 QByteArray FormatOf(std::span<const std::uint8_t> bytes) {
-  const auto startsWith = [bytes](std::initializer_list<std::uint8_t> head) {
-    return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
-  };
-  if (startsWith({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return "png";
-  if (startsWith({0xFF, 0xD8, 0xFF})) return "jpeg";
-  if (startsWith({'G', 'I', 'F', '8', '7', 'a'}) || startsWith({'G', 'I', 'F', '8', '9', 'a'}))
-    return "gif";
+  switch (PictureFormatOf(bytes).value_or(CPictureFormat::Bmp)) {
+    case CPictureFormat::Png:
+      return "png";
+    case CPictureFormat::Jpeg:
+      return "jpeg";
+    case CPictureFormat::Gif:
+      return "gif";
+    case CPictureFormat::Bmp:
+      break;
+  }
   return {};
 }
 
@@ -257,7 +259,7 @@ std::optional<std::string> CQtPictureCodec::Decode(std::span<const std::uint8_t>
   reader.setAutoTransform(false);
 
   const QSize stored = reader.size();
-  if (!stored.isValid() || stored.isEmpty()) return std::string(DAMAGED);
+  if (!stored.isValid() || stored.isEmpty()) return std::string(DAMAGED_PICTURE_REASON);
   const int bitsPerPixel =
       std::max<int>(8, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
   const std::int64_t bytesPerPixel = std::max(4, bitsPerPixel / 8);
@@ -275,7 +277,7 @@ std::optional<std::string> CQtPictureCodec::Decode(std::span<const std::uint8_t>
     if (size != stored) reader.setScaledSize(size);
   }
   QImage image;
-  if (!reader.read(&image) || image.isNull()) return std::string(DAMAGED);
+  if (!reader.read(&image) || image.isNull()) return std::string(DAMAGED_PICTURE_REASON);
   DeliverRows(image, turn, hidden.colour, rows);
   return std::nullopt;
 }

@@ -22,8 +22,6 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-const char* const DAMAGED = "the file is damaged or incomplete";
-const char* const NOT_READ = "it is not a BMP, PNG, JPEG or GIF picture";
 const char* const NO_PNG = "the system's PNG encoder failed";
 const char* const NO_CODEC = "the system's picture codecs cannot be used";
 
@@ -438,14 +436,14 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   const CComApartment apartment;
   const ComPtr<IWICImagingFactory> factory = CreateFactory();
   if (!factory) return std::string(NO_CODEC);
-  if (bytes.empty()) return std::string(NOT_READ);
-  if (bytes.size() > std::numeric_limits<DWORD>::max()) return std::string(DAMAGED);
+  if (bytes.empty()) return std::string(NOT_A_PICTURE_REASON);
+  if (bytes.size() > std::numeric_limits<DWORD>::max()) return std::string(DAMAGED_PICTURE_REASON);
   // The header is read before the system's decoder is made, which under Wine decodes the whole
   // file at once, every frame of a GIF included, whatever sizes its header claims.
   const auto header = ReadPictureHeader(bytes);
   if (const auto* refusal = std::get_if<std::string>(&header)) return *refusal;
   const CPictureHeader& stored = std::get<CPictureHeader>(header);
-  if (stored.format == CPictureFormat::Bmp) return std::string(NOT_READ);
+  if (stored.format == CPictureFormat::Bmp) return std::string(NOT_A_PICTURE_REASON);
   if (auto refusal = HeaderLimitRefusal(stored, request.maxPixels)) return *refusal;
   // The stream only reads the bytes; its function takes them as writable all the same.
   ComPtr<IWICStream> stream;
@@ -457,22 +455,23 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   ComPtr<IWICBitmapDecoder> decoder;
   const HRESULT made = factory->CreateDecoderFromStream(stream.Get(), nullptr,
                                                         WICDecodeMetadataCacheOnDemand, &decoder);
-  if (made == WINCODEC_ERR_COMPONENTNOTFOUND) return std::string(NOT_READ);
-  if (FAILED(made)) return std::string(DAMAGED);
+  if (made == WINCODEC_ERR_COMPONENTNOTFOUND) return std::string(NOT_A_PICTURE_REASON);
+  if (FAILED(made)) return std::string(DAMAGED_PICTURE_REASON);
   GUID container{};
-  if (FAILED(decoder->GetContainerFormat(&container))) return std::string(DAMAGED);
-  if (!IsReadContainer(container)) return std::string(NOT_READ);
+  if (FAILED(decoder->GetContainerFormat(&container))) return std::string(DAMAGED_PICTURE_REASON);
+  if (!IsReadContainer(container)) return std::string(NOT_A_PICTURE_REASON);
 
   ComPtr<IWICBitmapFrameDecode> frame;
   UINT width = 0;
   UINT height = 0;
   if (FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
       width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
-    return std::string(DAMAGED);
+    return std::string(DAMAGED_PICTURE_REASON);
   }
   ComPtr<IWICBitmapSource> source;
   PixelLayout layout = PixelLayout::Bgra8;
-  if (!PixelSource(*factory.Get(), *frame.Get(), source, layout)) return std::string(DAMAGED);
+  if (!PixelSource(*factory.Get(), *frame.Get(), source, layout))
+    return std::string(DAMAGED_PICTURE_REASON);
   const std::int64_t pixels = std::int64_t{width} * height;
   // The system holds a picture of 16-bit channels at up to 8 bytes a pixel, twice what an 8-bit
   // one takes, so half as many pixels are allowed for it, as the header check allows.
@@ -489,7 +488,8 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
     return PictureTooLargeReason(place->screenWidth, place->screenHeight, request.maxPixels);
   }
 
-  if (!ReadsWhole(*factory.Get(), *frame.Get(), width, height)) return std::string(DAMAGED);
+  if (!ReadsWhole(*factory.Get(), *frame.Get(), width, height))
+    return std::string(DAMAGED_PICTURE_REASON);
   const int orientation =
       IsEqualGUID(container, GUID_ContainerFormatJpeg) ? Orientation(*frame.Get(), bytes) : 1;
   // The frame read whole a moment ago; a failure now could only be the system running out of
@@ -498,7 +498,7 @@ std::optional<std::string> CWin32PictureCodec::Decode(std::span<const std::uint8
   if (place) screen.emplace(rows, *place);
   IPictureRows& target = screen ? static_cast<IPictureRows&>(*screen) : rows;
   if (!HandRows(*source.Get(), width, height, layout, OrientedScan(orientation), target)) {
-    return std::string(DAMAGED);
+    return std::string(DAMAGED_PICTURE_REASON);
   }
   if (screen) screen->Finish();
   return std::nullopt;
